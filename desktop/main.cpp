@@ -1,0 +1,7 @@
+#include "engine/base.h"
+
+int main()
+{
+    engine::log("shyglimpse");
+    return 0;
+}

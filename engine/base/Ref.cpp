@@ -1,0 +1,30 @@
+#include "engine/base/Ref.h"
+
+#include "engine/base/AutoreleasePool.h"
+
+#include <cassert>
+
+namespace engine {
+
+Ref::~Ref() = default;
+
+void Ref::retain()
+{
+    assert(m_referenceCount > 0 && "retain of a destroyed object");
+    ++m_referenceCount;
+}
+
+void Ref::release()
+{
+    assert(m_referenceCount > 0 && "release of a destroyed object");
+    if (--m_referenceCount == 0)
+        delete this;
+}
+
+Ref* Ref::autorelease()
+{
+    AutoreleasePool::getInstance().addObject(this);
+    return this;
+}
+
+} // namespace engine
