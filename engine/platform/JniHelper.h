@@ -1,0 +1,93 @@
+#pragma once
+// The engine's JNI utility: the process's Java VM, the calling thread's JNI
+// environment, static-method lookup for requests to the Java host, host
+// strings from UTF-8, and a Java VM started inside this process for the
+// desktop program and the tests.
+//
+// This is the one engine header with JNI types; only the engine and the game's
+// host bridge include it. Built without a JDK (SHYGLIMPSE_HAVE_JNI unset) it
+// keeps only its JNI-free part: no VM can start, `isAvailable()` is false, and
+// the bridge compiles its requests to logged no-ops.
+//
+// Promises: a failed lookup logs one line naming the class, the method and the
+// signature, and never leaves a Java exception pending. Everything runs on the
+// main thread; a thread that asks for its environment stays attached.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#if SHYGLIMPSE_HAVE_JNI
+#include <jni.h>
+#endif
+
+namespace engine {
+
+#if SHYGLIMPSE_HAVE_JNI
+// What a successful lookup hands back. `classID` is a local reference that the
+// caller deletes when the call is done.
+struct JniMethodInfo {
+    JNIEnv* env = nullptr;
+    jclass classID = nullptr;
+    jmethodID methodID = nullptr;
+};
+#endif
+
+// How to start an in-process Java VM.
+struct JavaVMSettings {
+    // Folders and jars, ':' separated (becomes -Djava.class.path).
+    std::string classPath;
+    // Further VM options as on the java command line, e.g. "-Xcheck:jni".
+    std::vector<std::string> options;
+    // Receives each line the VM itself prints (its warnings, -Xcheck:jni
+    // reports); when empty the VM prints to stderr. Java's System.out and
+    // System.err are not routed here.
+    std::function<void(const std::string& line)> output;
+};
+
+class JniHelper {
+public:
+    // True when the engine was built with JNI (a JDK at configure time, or Android).
+    static bool isAvailable();
+
+    // Starts a Java VM in this process and makes it the process's VM. The JDK is
+    // the one named by JAVA_HOME, else the one of the javac on PATH, else the
+    // one found when the engine was configured; libjvm.so is opened at run time.
+    // Only one VM per process: fails with a reason when there is already one,
+    // when no JDK is found, or when the VM refuses to start.
+    static bool startJavaVM(const JavaVMSettings& settings, std::string& reason);
+
+    // True once the process has a Java VM (started here or handed over by the host).
+    static bool hasJavaVM();
+
+    // Standard UTF-8 to UTF-16; every malformed sequence becomes one U+FFFD.
+    static std::u16string utf8ToUtf16(std::string_view text);
+
+#if SHYGLIMPSE_HAVE_JNI
+    static void setJavaVM(JavaVM* vm);
+    static JavaVM* getJavaVM();
+
+    // The calling thread's environment, attaching the thread when it is not
+    // yet attached; null when there is no VM.
+    static JNIEnv* getEnv();
+
+    // Finds a static method by class path ("com/example/Host"), name and JNI
+    // signature ("(I)V"). False, with one log line and no pending exception,
+    // when there is no VM or the class or the method is missing.
+    static bool getStaticMethodInfo(JniMethodInfo& info, const char* classPath, const char* methodName,
+                                    const char* signature);
+
+    // A new local string reference holding UTF-8 `text` (made from UTF-16, so
+    // characters outside the BMP survive, unlike NewStringUTF). A null `text`
+    // gives a null reference. Null on failure, with no exception pending.
+    static jstring newStringUTF8(JNIEnv* env, const char* text);
+
+    // When an exception is pending: clears it and returns its text
+    // ("java.lang.IllegalStateException: why"); otherwise returns "". Never
+    // leaves an exception pending.
+    static std::string takeException(JNIEnv* env);
+#endif
+};
+
+} // namespace engine
