@@ -245,12 +245,16 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* classPath, 
         return false;
     }
     jclass classID = env->FindClass(classPath);
-    if (!classID || !takeException(env).empty()) {
+    // Always take the exception first: a failed lookup leaves one pending.
+    const bool classFailed = !takeException(env).empty() || !classID;
+    if (classFailed) {
+        if (classID)
+            env->DeleteLocalRef(classID);
         logError("jni", "class %s not found: %s.%s %s not called", classPath, classPath, methodName, signature);
         return false;
     }
     jmethodID methodID = env->GetStaticMethodID(classID, methodName, signature);
-    if (!methodID || !takeException(env).empty()) {
+    if (!takeException(env).empty() || !methodID) {
         env->DeleteLocalRef(classID);
         logError("jni", "static method %s.%s %s not found", classPath, methodName, signature);
         return false;

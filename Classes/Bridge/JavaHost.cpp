@@ -1,0 +1,43 @@
+#include "Bridge/JavaHost.h"
+
+#include "Bridge/BridgeSettings.h"
+#include "engine/platform/JniHelper.h"
+
+#include <unistd.h>
+
+bool startJavaHost(std::string& reason)
+{
+#if SHYGLIMPSE_HAVE_JNI && defined(SHYGLIMPSE_HOST_JAR)
+    const std::string jar = SHYGLIMPSE_HOST_JAR;
+    if (access(jar.c_str(), R_OK) != 0) {
+        reason = "the reference host " + jar + " is not built";
+        return false;
+    }
+    engine::JavaVMSettings settings;
+    settings.classPath = jar;
+    // -Xrs leaves SIGINT and SIGTERM to the program.
+    settings.options = {"-Dshyglimpse.host.echo=true", "-Xrs"};
+    if (!engine::JniHelper::startJavaVM(settings, reason))
+        return false;
+    // Looking up a static method initialises the class, which loads the
+    // natives: a host that cannot find them fails here, not in mid-play.
+    JNIEnv* env = engine::JniHelper::getEnv();
+    const char* classPath = BridgeSettings::hostClassPath();
+    jclass host = env->FindClass(classPath);
+    if (const std::string error = engine::JniHelper::takeException(env); !host || !error.empty()) {
+        reason = std::string("the host class ") + classPath + " does not load: " + error;
+        return false;
+    }
+    env->GetStaticMethodID(host, "setWindowSize", "(FF)V");
+    const std::string error = engine::JniHelper::takeException(env);
+    env->DeleteLocalRef(host);
+    if (!error.empty()) {
+        reason = std::string("the host class ") + classPath + " is not usable: " + error;
+        return false;
+    }
+    return true;
+#else
+    reason = "built without a JDK: no Java host";
+    return false;
+#endif
+}

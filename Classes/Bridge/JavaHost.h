@@ -1,0 +1,14 @@
+#pragma once
+// The reference Java host for the desktop program: a Java VM started inside
+// the program with the host jar built next to it, so that every request of a
+// play reaches the reference host, which prints one line per request
+// ("host: showOptionalAd(3)") on stderr.
+//
+// Without it every request is a logged no-op and the game goes on.
+
+#include <string>
+
+// Starts the VM and loads the host activity class. False, with the reason,
+// when the build has no JDK, no JDK is found at run time, the host jar is
+// missing or the host class does not load.
+bool startJavaHost(std::string& reason);

@@ -1,0 +1,147 @@
+#include "JavaTestVM.h"
+
+#include "engine/platform/JniHelper.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::string>& vmOutput()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+} // namespace
+
+std::vector<std::string> JavaTestVM::takeOutput() { return std::exchange(vmOutput(), {}); }
+
+#if SHYGLIMPSE_HAVE_JNI && defined(SHYGLIMPSE_TEST_CLASS_PATH)
+
+bool JavaTestVM::start(std::string& reason)
+{
+    static bool started = false;
+    static std::string failure;
+    if (started)
+        return true;
+    if (!failure.empty()) {
+        reason = failure;
+        return false;
+    }
+    engine::JavaVMSettings settings;
+    settings.classPath = SHYGLIMPSE_TEST_CLASS_PATH;
+    settings.options = {"-Xcheck:jni", "-Xrs"};
+    settings.output = [](const std::string& line) { vmOutput().push_back(line); };
+    started = engine::JniHelper::startJavaVM(settings, failure);
+    reason = failure;
+    return started;
+}
+
+namespace {
+
+jclass findClass(JNIEnv* env, const char* classPath)
+{
+    jclass found = env->FindClass(classPath);
+    if (!found || env->ExceptionCheck()) {
+        ADD_FAILURE() << "no class " << classPath << ": " << engine::JniHelper::takeException(env);
+        return nullptr;
+    }
+    return found;
+}
+
+} // namespace
+
+std::string JavaTestVM::takeRequests()
+{
+    JNIEnv* env = engine::JniHelper::getEnv();
+    jclass host = findClass(env, "com/zantrogame/shyglimpse/HostRequests");
+    if (!host)
+        return {};
+    jmethodID take = env->GetStaticMethodID(host, "take", "()Ljava/lang/String;");
+    auto text = take ? static_cast<jstring>(env->CallStaticObjectMethod(host, take)) : nullptr;
+    std::string requests;
+    if (const std::string error = engine::JniHelper::takeException(env); !error.empty()) {
+        ADD_FAILURE() << "HostRequests.take failed: " << error;
+    } else if (text) {
+        // Back to standard UTF-8 through UTF-16, so that emoji compare as bytes.
+        const jchar* chars = env->GetStringChars(text, nullptr);
+        const std::u16string utf16(reinterpret_cast<const char16_t*>(chars), env->GetStringLength(text));
+        env->ReleaseStringChars(text, chars);
+        for (std::size_t i = 0; i < utf16.size(); ++i) {
+            char32_t c = utf16[i];
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < utf16.size())
+                c = 0x10000 + ((c - 0xD800) << 10) + (utf16[++i] - 0xDC00);
+            if (c < 0x80) {
+                requests += static_cast<char>(c);
+            } else if (c < 0x800) {
+                requests += static_cast<char>(0xC0 | (c >> 6));
+                requests += static_cast<char>(0x80 | (c & 0x3F));
+            } else if (c < 0x10000) {
+                requests += static_cast<char>(0xE0 | (c >> 12));
+                requests += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                requests += static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                requests += static_cast<char>(0xF0 | (c >> 18));
+                requests += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+                requests += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                requests += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        env->DeleteLocalRef(text);
+    }
+    env->DeleteLocalRef(host);
+    return requests;
+}
+
+float JavaTestVM::callFloat(const char* classPath, const char* method)
+{
+    JNIEnv* env = engine::JniHelper::getEnv();
+    jclass owner = findClass(env, classPath);
+    if (!owner)
+        return -1;
+    jmethodID id = env->GetStaticMethodID(owner, method, "()F");
+    const float value = id ? env->CallStaticFloatMethod(owner, id) : -1;
+    if (const std::string error = engine::JniHelper::takeException(env); !error.empty())
+        ADD_FAILURE() << classPath << "." << method << " failed: " << error;
+    env->DeleteLocalRef(owner);
+    return value;
+}
+
+void JavaTestVM::callWithBoolean(const char* classPath, const char* method, bool value)
+{
+    JNIEnv* env = engine::JniHelper::getEnv();
+    jclass owner = findClass(env, classPath);
+    if (!owner)
+        return;
+    jmethodID id = env->GetStaticMethodID(owner, method, "(Z)V");
+    if (id)
+        env->CallStaticVoidMethod(owner, id, value ? JNI_TRUE : JNI_FALSE);
+    if (const std::string error = engine::JniHelper::takeException(env); !error.empty())
+        ADD_FAILURE() << classPath << "." << method << " failed: " << error;
+    env->DeleteLocalRef(owner);
+}
+
+bool JavaTestVM::exceptionPending()
+{
+    JNIEnv* env = engine::JniHelper::getEnv();
+    return env && env->ExceptionCheck();
+}
+
+#else
+
+bool JavaTestVM::start(std::string& reason)
+{
+    reason = engine::JniHelper::isAvailable() ? "the Java reference host was not built"
+                                              : "built without a JDK (JNI support compiled out)";
+    return false;
+}
+
+std::string JavaTestVM::takeRequests() { return {}; }
+
+float JavaTestVM::callFloat(const char*, const char*) { return -1; }
+
+void JavaTestVM::callWithBoolean(const char*, const char*, bool) {}
+
+bool JavaTestVM::exceptionPending() { return false; }
+
+#endif
