@@ -54,6 +54,8 @@ jclass findClass(JNIEnv* env, const char* classPath)
 std::string JavaTestVM::takeRequests()
 {
     JNIEnv* env = engine::JniHelper::getEnv();
+    if (!env)
+        return {};
     jclass host = findClass(env, "com/zantrogame/shyglimpse/HostRequests");
     if (!host)
         return {};

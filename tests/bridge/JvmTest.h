@@ -17,11 +17,23 @@ class JvmTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        requireJava();
+        if (!IsSkipped())
+            startCapture();
+    }
+
+    // Skips the test when there is no Java VM.
+    void requireJava()
+    {
         std::string reason;
         if (!JavaTestVM::start(reason))
             GTEST_SKIP() << "no Java VM: " << reason
                          << ". The JVM tests need a JDK (scripts/setup installs openjdk-17-jdk-headless); "
                             "reconfigure after installing it.";
+    }
+
+    void startCapture()
+    {
         JavaTestVM::takeRequests();
         JavaTestVM::takeOutput();
         m_previousSink = engine::setLogSink([this](const std::string& line) { m_log.push_back(line); });
