@@ -142,20 +142,27 @@ TEST_F(HostRequests, HostExceptionIsClearedLoggedAndTheCallReturns)
     EXPECT_TRUE(mentions(log[2], ".getIsConnected ()Z threw java.lang.IllegalStateException: network unknown"));
 }
 
-#if SHYGLIMPSE_HAVE_JNI
-TEST_F(HostRequests, WithoutAJavaVMRequestsAreLoggedNoOps)
+// As with --host none, or a build without a JDK: nothing reaches a host.
+TEST(HostRequestsWithoutJava, AreLoggedNoOpsAndQuestionsAnswerFalse)
 {
+#if SHYGLIMPSE_HAVE_JNI
     JavaVM* vm = engine::JniHelper::getJavaVM();
     engine::JniHelper::setJavaVM(nullptr);
+#endif
+    std::vector<std::string> log;
+    const engine::LogSink previous = engine::setLogSink([&log](const std::string& line) { log.push_back(line); });
     showInterstitialAdWithCount(3);
     const bool connected = getIsConnected();
+    const bool display = getIsNeedToDisplay();
+    engine::setLogSink(previous);
+#if SHYGLIMPSE_HAVE_JNI
     engine::JniHelper::setJavaVM(vm);
-    EXPECT_FALSE(connected);
-    EXPECT_EQ(JavaTestVM::takeRequests(), "");
-    const auto log = takeLog();
-    ASSERT_EQ(log.size(), 2u);
-    EXPECT_TRUE(mentions(log[0], "error: jni: no Java VM: com/zantrogame/shyglimpse/ShyGlimpse.showOptionalAd (I)V"));
-}
 #endif
+    EXPECT_FALSE(connected);
+    EXPECT_TRUE(display);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_TRUE(mentions(log[0], "com/zantrogame/shyglimpse/ShyGlimpse.showOptionalAd (I)V not called"));
+    EXPECT_TRUE(mentions(log[1], "com/zantrogame/shyglimpse/ShyGlimpse.getIsConnected ()Z not called"));
+}
 
 } // namespace
