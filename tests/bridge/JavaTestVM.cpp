@@ -22,7 +22,9 @@ bool JavaTestVM::start(std::string& reason)
 {
     static bool started = false;
     static std::string failure;
-    if (started)
+    // A VM started otherwise in this process (when all tests run in one
+    // process) is used as it is, without -Xcheck:jni.
+    if (started || engine::JniHelper::hasJavaVM())
         return true;
     if (!failure.empty()) {
         reason = failure;
