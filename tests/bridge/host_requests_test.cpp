@@ -81,10 +81,13 @@ TEST_F(HostRequests, QuestionsReturnTheHostsAnswer)
     EXPECT_EQ(JavaTestVM::takeRequests(), "getIsConnected()\nshowPopAdReviewRequestWithTag(\"tag\")\n");
 }
 
-TEST_F(HostRequests, MalformedUtf8ReachesTheHostAsReplacementCharacters)
+TEST_F(HostRequests, MalformedAndNullStringsReachTheHostSafely)
 {
     launchWebView("a\xff" "b\xe3\x81");
-    EXPECT_EQ(JavaTestVM::takeRequests(), "launchWebView(\"a\xef\xbf\xbd" "b\xef\xbf\xbd\")\n");
+    launchTwitterWithImage(nullptr, "images/share_image.png");
+    EXPECT_EQ(JavaTestVM::takeRequests(), "launchWebView(\"a\xef\xbf\xbd" "b\xef\xbf\xbd\")\n"
+                                          "launchTwitterWithImage(null, \"images/share_image.png\")\n");
+    EXPECT_TRUE(takeLog().empty());
 }
 
 TEST_F(HostRequests, MissingMethodIsANoOpAndTheCallerGoesOn)

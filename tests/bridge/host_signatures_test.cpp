@@ -39,8 +39,9 @@ std::map<std::string, std::string> javapDescriptors(const std::string& className
         const std::size_t parenthesis = line.find('(');
         if (parenthesis == std::string::npos)
             continue;
-        const std::size_t nameStart = line.rfind(' ', parenthesis);
-        method = line.substr(nameStart == std::string::npos ? 0 : nameStart + 1, parenthesis - nameStart - 1);
+        const std::size_t space = line.rfind(' ', parenthesis);
+        const std::size_t nameStart = space == std::string::npos ? 0 : space + 1;
+        method = line.substr(nameStart, parenthesis - nameStart);
     }
 #else
     (void)className;
