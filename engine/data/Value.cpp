@@ -3,6 +3,7 @@
 #include "engine/data/NumberText.h"
 
 #include <cstring>
+#include <utility>
 
 namespace engine {
 
@@ -55,8 +56,7 @@ Value& Value::operator=(const Value& other)
     if (this != &other) {
         // `other` may live inside this value's own vector or map.
         Value copy(other);
-        reset();
-        moveFrom(copy);
+        swap(copy);
     }
     return *this;
 }
@@ -64,24 +64,27 @@ Value& Value::operator=(const Value& other)
 Value& Value::operator=(Value&& other) noexcept
 {
     if (this != &other) {
-        Value taken;
-        taken.moveFrom(other);
-        reset();
-        moveFrom(taken);
+        // `other` may live inside this value's own vector or map: take it out
+        // before this value's old contents are destroyed.
+        Value taken(std::move(other));
+        swap(taken);
     }
     return *this;
 }
 
-Value::~Value() = default;
-
-void Value::reset()
+void Value::swap(Value& other) noexcept
 {
-    m_type = Type::NONE;
-    m_double = 0;
-    m_string.clear();
-    m_vector.reset();
-    m_map.reset();
+    std::swap(m_type, other.m_type);
+    double scalar;
+    std::memcpy(&scalar, &m_double, sizeof scalar); // whichever scalar is active
+    std::memcpy(&m_double, &other.m_double, sizeof scalar);
+    std::memcpy(&other.m_double, &scalar, sizeof scalar);
+    m_string.swap(other.m_string);
+    m_vector.swap(other.m_vector);
+    m_map.swap(other.m_map);
 }
+
+Value::~Value() = default;
 
 void Value::copyFrom(const Value& other)
 {
@@ -100,12 +103,12 @@ void Value::copyFrom(const Value& other)
 
 void Value::moveFrom(Value& other) noexcept
 {
-    m_type = other.m_type;
+    m_type = std::exchange(other.m_type, Type::NONE);
     std::memcpy(&m_double, &other.m_double, sizeof m_double); // whichever scalar is active
     m_string = std::move(other.m_string);
+    other.m_string.clear();
     m_vector = std::move(other.m_vector);
     m_map = std::move(other.m_map);
-    other.reset();
 }
 
 bool Value::isNumber() const

@@ -61,9 +61,10 @@ public:
     bool operator==(const Value& other) const;
     bool operator!=(const Value& other) const { return !(*this == other); }
 
+    void swap(Value& other) noexcept;
+
 private:
     bool isNumber() const;
-    void reset();
     void copyFrom(const Value& other);
     void moveFrom(Value& other) noexcept;
 

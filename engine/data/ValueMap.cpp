@@ -47,7 +47,7 @@ Value& ValueMap::operator[](const std::string& key)
     const std::size_t index = indexOf(key);
     if (index != npos)
         return m_entries[index].second;
-    append(key, Value());
+    append(std::string(key), Value());
     return m_entries.back().second;
 }
 
@@ -79,12 +79,19 @@ void ValueMap::clear()
     m_index.clear();
 }
 
+void ValueMap::reserve(std::size_t capacity)
+{
+    m_entries.reserve(capacity);
+    if (capacity > kIndexThreshold)
+        m_index.reserve(capacity);
+}
+
 bool ValueMap::operator==(const ValueMap& other) const
 {
     return m_entries == other.m_entries;
 }
 
-void ValueMap::append(std::string key, Value value)
+void ValueMap::append(std::string&& key, Value&& value)
 {
     m_entries.emplace_back(std::move(key), std::move(value));
     if (m_entries.size() > kIndexThreshold) {
