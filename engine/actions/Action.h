@@ -1,0 +1,84 @@
+#pragma once
+// The base of every action: something that changes a node over time.
+//
+// An action is started on a target (`startWithTarget`), stepped once per tick with
+// the tick's length in seconds (`step`), and stopped when done or removed. Finite
+// actions keep their elapsed time in double precision and report what a step left
+// over past their end (`getOvershoot`), so that sequences and repeats hand it on to
+// what follows within the same tick. `update` takes the progress from 0 to 1 and is
+// what ease actions and composites drive. Instant and zero-length actions complete
+// in the tick that reaches them.
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Node;
+
+class Action : public Ref {
+public:
+    static constexpr int INVALID_TAG = -1;
+
+    // A fresh, unstarted copy that can run on another target.
+    virtual Action* clone() const = 0;
+    virtual void startWithTarget(Node* target);
+    virtual void stop();
+    virtual bool isDone() const = 0;
+    virtual void step(float deltaSeconds) = 0;
+    // Progress from 0 (start) to 1 (end).
+    virtual void update(float progress);
+
+    Node* getTarget() const { return m_target; }
+    int getTag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
+protected:
+    Action() = default;
+    Node* m_target = nullptr;
+
+private:
+    int m_tag = INVALID_TAG;
+};
+
+// An action with a known duration in seconds.
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return m_duration; }
+    void setDuration(float seconds) { m_duration = seconds; }
+
+    void step(float deltaSeconds) final { advance(deltaSeconds); }
+    // Moves time on by exactly `deltaSeconds` (composites pass overshoot on with it).
+    virtual void advance(double deltaSeconds) = 0;
+    // Seconds of the last advance that lay past the end; 0 while running.
+    virtual double getOvershoot() const = 0;
+
+protected:
+    float m_duration = 0;
+};
+
+class ActionInterval : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    bool isDone() const override { return m_elapsed >= m_duration; }
+    void advance(double deltaSeconds) override;
+    double getOvershoot() const override;
+    double getElapsed() const { return m_elapsed; }
+
+protected:
+    bool initWithDuration(float seconds);
+    double m_elapsed = 0;
+};
+
+class ActionInstant : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    bool isDone() const override { return m_done; }
+    void advance(double deltaSeconds) override;
+    double getOvershoot() const override { return m_done ? m_overshoot : 0; }
+
+private:
+    bool m_done = false;
+    double m_overshoot = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// Runs the actions of all nodes, one step per tick, in the order they were started.
+//
+// A running action retains its target. Actions of a node that is not running wait
+// (no time passes for them) until it enters. An action started while the manager is
+// stepping, or later in the same tick, first steps in the next tick. Actions may be
+// added and removed from inside an action's step.
+
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+class ActionManager {
+public:
+    ActionManager() = default;
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+    ~ActionManager();
+
+    void addAction(Action* action, Node* target);
+    void removeAction(Action* action);
+    // Removes the first action with the tag that runs on the target.
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAllActions();
+
+    Action* getActionByTag(int tag, const Node* target) const;
+    std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+
+    void update(float deltaSeconds);
+
+private:
+    struct Entry {
+        Action* action;
+        Node* target;
+        bool removed;
+    };
+
+    void markRemoved(Entry& entry);
+    void compact();
+
+    std::vector<Entry> m_entries; // in start order
+    bool m_updating = false;
+    bool m_hasRemovals = false;
+};
+
+} // namespace engine

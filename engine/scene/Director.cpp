@@ -1,0 +1,161 @@
+#include "engine/scene/Director.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Ref.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/scene/TransitionScene.h"
+#include "engine/scene/View.h"
+
+namespace engine {
+
+namespace {
+Director* s_director = nullptr;
+}
+
+Director* Director::getInstance()
+{
+    if (!s_director)
+        s_director = new Director();
+    return s_director;
+}
+
+Director* Director::getInstanceIfAlive()
+{
+    return s_director;
+}
+
+void Director::destroyInstance()
+{
+    delete s_director;
+    s_director = nullptr;
+}
+
+Director::Director()
+    : m_scheduler(new Scheduler()), m_actionManager(new ActionManager()), m_eventDispatcher(new EventDispatcher())
+{
+}
+
+Director::~Director()
+{
+    if (m_runningScene) {
+        m_runningScene->onExitTransitionDidStart();
+        m_runningScene->onExit();
+        m_runningScene->cleanup();
+    }
+    safeRelease(m_runningScene);
+    safeRelease(m_nextScene);
+    m_actionManager->removeAllActions();
+    m_scheduler->unscheduleAll();
+    AutoreleasePool::getInstance().drain();
+    safeRelease(m_view);
+    delete m_eventDispatcher;
+    delete m_actionManager;
+    delete m_scheduler;
+    // Objects released above may have autoreleased others on the way out.
+    AutoreleasePool::getInstance().drain();
+}
+
+void Director::setOpenGLView(View* view)
+{
+    assignRetained(m_view, view);
+}
+
+Size Director::getWinSize() const
+{
+    return m_view ? m_view->getDesignResolutionSize() : Size::ZERO;
+}
+
+Size Director::getWinSizeInPixels() const
+{
+    return getWinSize() * m_contentScaleFactor;
+}
+
+Size Director::getVisibleSize() const
+{
+    return m_view ? m_view->getVisibleSize() : Size::ZERO;
+}
+
+Vec2 Director::getVisibleOrigin() const
+{
+    return m_view ? m_view->getVisibleOrigin() : Vec2::ZERO;
+}
+
+Rect Director::getVisibleRect() const
+{
+    return {getVisibleOrigin(), getVisibleSize()};
+}
+
+void Director::runWithScene(Scene* scene)
+{
+    if (!scene)
+        return;
+    if (m_runningScene) {
+        replaceScene(scene);
+        return;
+    }
+    assignRetained(m_nextScene, scene);
+    setNextScene();
+}
+
+void Director::replaceScene(Scene* scene)
+{
+    if (scene)
+        assignRetained(m_nextScene, scene);
+}
+
+bool Director::isInTransition() const
+{
+    return dynamic_cast<TransitionScene*>(m_runningScene) != nullptr;
+}
+
+void Director::setNextScene()
+{
+    const bool runningIsTransition = isInTransition();
+    const bool nextIsTransition = dynamic_cast<TransitionScene*>(m_nextScene) != nullptr;
+
+    // A transition takes over the running scene and leaves it itself.
+    if (!nextIsTransition && m_runningScene) {
+        m_runningScene->onExitTransitionDidStart();
+        m_runningScene->onExit();
+        m_runningScene->cleanup();
+    }
+    Scene* previous = m_runningScene;
+    m_runningScene = m_nextScene;
+    m_nextScene = nullptr;
+    // The incoming scene of a finished transition has been entered already.
+    if (!runningIsTransition && m_runningScene) {
+        m_runningScene->onEnter();
+        m_runningScene->onEnterTransitionDidFinish();
+    }
+    if (previous)
+        previous->release();
+}
+
+void Director::pause()
+{
+    m_paused = true;
+}
+
+void Director::resume()
+{
+    m_paused = false;
+}
+
+void Director::mainLoop(float deltaSeconds)
+{
+    ++m_totalFrames;
+    if (!m_paused) {
+        m_actionManager->update(deltaSeconds);
+        m_scheduler->update(deltaSeconds);
+    }
+    if (m_nextScene)
+        setNextScene();
+    if (m_frameHook && m_runningScene)
+        m_frameHook(m_runningScene);
+    AutoreleasePool::getInstance().drain();
+}
+
+} // namespace engine

@@ -1,0 +1,30 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+Scene* Scene::create()
+{
+    auto* scene = new Scene();
+    if (scene->init()) {
+        scene->autorelease();
+        return scene;
+    }
+    delete scene;
+    return nullptr;
+}
+
+Scene::Scene()
+{
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+}
+
+bool Scene::init()
+{
+    setContentSize(Director::getInstance()->getWinSize());
+    return Node::init();
+}
+
+} // namespace engine
