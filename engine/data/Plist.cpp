@@ -89,11 +89,18 @@ bool decodeBase64(const std::string& text, std::string& bytes)
     return true;
 }
 
+// With the parser flags used here only elements have names (no PIs or
+// declarations inside the document), and testing the name saves a call per node.
+bool isElement(const pugi::xml_node& node)
+{
+    return node.name()[0] != '\0';
+}
+
 std::size_t countElements(const pugi::xml_node& node)
 {
     std::size_t count = 0;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
-        count += child.type() == pugi::node_element ? 1 : 0;
+        count += isElement(child) ? 1 : 0;
     return count;
 }
 
@@ -170,13 +177,13 @@ private:
         ValueMap entries;
         entries.reserve(countElements(node) / 2);
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-            if (child.type() != pugi::node_element)
+            if (!isElement(child))
                 continue;
             if (elementOf(child.name()) != Element::Key)
                 return fail("<" + std::string(child.name()) + "> without a <key> before it");
             std::string key = textOf(child);
             pugi::xml_node valueNode = child.next_sibling();
-            while (valueNode && valueNode.type() != pugi::node_element)
+            while (valueNode && !isElement(valueNode))
                 valueNode = valueNode.next_sibling();
             if (!valueNode || elementOf(valueNode.name()) == Element::Key) {
                 m_reversedPath.push_back(key);
@@ -199,7 +206,7 @@ private:
         ValueVector values;
         values.reserve(countElements(node));
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-            if (child.type() != pugi::node_element)
+            if (!isElement(child))
                 continue;
             values.emplace_back();
             if (!read(child, values.back(), depth + 1)) {

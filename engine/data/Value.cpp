@@ -2,7 +2,7 @@
 
 #include "engine/data/NumberText.h"
 
-#include <cstring>
+#include <new>
 #include <utility>
 
 namespace engine {
@@ -30,33 +30,38 @@ Value::Value(bool value) : m_type(Type::BOOLEAN), m_bool(value) {}
 Value::Value(int value) : m_type(Type::INTEGER), m_int(value) {}
 Value::Value(float value) : m_type(Type::FLOAT), m_float(value) {}
 Value::Value(double value) : m_type(Type::DOUBLE), m_double(value) {}
-Value::Value(const char* text) : m_type(Type::STRING), m_int(0), m_string(text ? text : "") {}
-Value::Value(std::string text) : m_type(Type::STRING), m_int(0), m_string(std::move(text)) {}
-Value::Value(ValueVector values)
-    : m_type(Type::VECTOR), m_int(0), m_vector(std::make_unique<ValueVector>(std::move(values)))
-{
-}
-Value::Value(ValueMap entries)
-    : m_type(Type::MAP), m_int(0), m_map(std::make_unique<ValueMap>(std::move(entries)))
-{
-}
+Value::Value(const char* text) : m_type(Type::STRING), m_string(text ? text : "") {}
+Value::Value(std::string text) : m_type(Type::STRING), m_string(std::move(text)) {}
+Value::Value(ValueVector values) : m_type(Type::VECTOR), m_vector(new ValueVector(std::move(values))) {}
+Value::Value(ValueMap entries) : m_type(Type::MAP), m_map(new ValueMap(std::move(entries))) {}
 
-Value::Value(const Value& other) : m_int(0)
+Value::Value(const Value& other) : m_type(other.m_type)
 {
-    copyFrom(other);
+    switch (m_type) {
+    case Type::NONE: m_int = 0; break;
+    case Type::BOOLEAN: m_bool = other.m_bool; break;
+    case Type::INTEGER: m_int = other.m_int; break;
+    case Type::FLOAT: m_float = other.m_float; break;
+    case Type::DOUBLE: m_double = other.m_double; break;
+    case Type::STRING: new (&m_string) std::string(other.m_string); break;
+    case Type::VECTOR: m_vector = new ValueVector(*other.m_vector); break;
+    case Type::MAP: m_map = new ValueMap(*other.m_map); break;
+    }
 }
 
 Value::Value(Value&& other) noexcept : m_int(0)
 {
-    moveFrom(other);
+    takeFrom(other);
 }
 
 Value& Value::operator=(const Value& other)
 {
     if (this != &other) {
-        // `other` may live inside this value's own vector or map.
+        // `other` may live inside this value's own vector or map: copy it
+        // before this value's old contents are destroyed.
         Value copy(other);
-        swap(copy);
+        destroy();
+        takeFrom(copy);
     }
     return *this;
 }
@@ -64,51 +69,55 @@ Value& Value::operator=(const Value& other)
 Value& Value::operator=(Value&& other) noexcept
 {
     if (this != &other) {
-        // `other` may live inside this value's own vector or map: take it out
-        // before this value's old contents are destroyed.
         Value taken(std::move(other));
-        swap(taken);
+        destroy();
+        takeFrom(taken);
     }
     return *this;
 }
 
+Value::~Value()
+{
+    destroy();
+}
+
 void Value::swap(Value& other) noexcept
 {
-    std::swap(m_type, other.m_type);
-    double scalar;
-    std::memcpy(&scalar, &m_double, sizeof scalar); // whichever scalar is active
-    std::memcpy(&m_double, &other.m_double, sizeof scalar);
-    std::memcpy(&other.m_double, &scalar, sizeof scalar);
-    m_string.swap(other.m_string);
-    m_vector.swap(other.m_vector);
-    m_map.swap(other.m_map);
+    Value held(std::move(other));
+    other.takeFrom(*this);
+    takeFrom(held);
 }
 
-Value::~Value() = default;
-
-void Value::copyFrom(const Value& other)
+void Value::destroy() noexcept
 {
-    m_type = other.m_type;
     switch (m_type) {
-    case Type::NONE: m_int = 0; break;
-    case Type::BOOLEAN: m_bool = other.m_bool; break;
-    case Type::INTEGER: m_int = other.m_int; break;
-    case Type::FLOAT: m_float = other.m_float; break;
-    case Type::DOUBLE: m_double = other.m_double; break;
-    case Type::STRING: m_string = other.m_string; break;
-    case Type::VECTOR: m_vector = std::make_unique<ValueVector>(*other.m_vector); break;
-    case Type::MAP: m_map = std::make_unique<ValueMap>(*other.m_map); break;
+    case Type::STRING: m_string.~basic_string(); break;
+    case Type::VECTOR: delete m_vector; break;
+    case Type::MAP: delete m_map; break;
+    default: break;
     }
+    m_type = Type::NONE;
+    m_int = 0;
 }
 
-void Value::moveFrom(Value& other) noexcept
+void Value::takeFrom(Value& source) noexcept
 {
-    m_type = std::exchange(other.m_type, Type::NONE);
-    std::memcpy(&m_double, &other.m_double, sizeof m_double); // whichever scalar is active
-    m_string = std::move(other.m_string);
-    other.m_string.clear();
-    m_vector = std::move(other.m_vector);
-    m_map = std::move(other.m_map);
+    switch (source.m_type) {
+    case Type::NONE: m_int = 0; break;
+    case Type::BOOLEAN: m_bool = source.m_bool; break;
+    case Type::INTEGER: m_int = source.m_int; break;
+    case Type::FLOAT: m_float = source.m_float; break;
+    case Type::DOUBLE: m_double = source.m_double; break;
+    case Type::STRING:
+        new (&m_string) std::string(std::move(source.m_string));
+        source.m_string.~basic_string();
+        break;
+    case Type::VECTOR: m_vector = source.m_vector; break;
+    case Type::MAP: m_map = source.m_map; break;
+    }
+    m_type = source.m_type;
+    source.m_type = Type::NONE;
+    source.m_int = 0;
 }
 
 bool Value::isNumber() const
