@@ -33,6 +33,8 @@ Value& ValueMap::at(const std::string& key)
 {
     const std::size_t index = indexOf(key);
     assert(index != npos && "ValueMap::at: missing key");
+    if (index == npos)
+        return (*this)[key]; // without asserts, a null entry rather than a stray reference
     return m_entries[index].second;
 }
 

@@ -35,7 +35,7 @@ public:
     const_iterator find(const std::string& key) const;
     std::size_t count(const std::string& key) const { return indexOf(key) == npos ? 0 : 1; }
 
-    // The key must be present (asserted).
+    // The key must be present (asserted; a build without asserts inserts a null entry).
     Value& at(const std::string& key);
     // Value::Null when the key is missing.
     const Value& at(const std::string& key) const;
