@@ -161,6 +161,7 @@ protected:
     Node();
     // Called after any change of the transform; sprites refresh their quads.
     virtual void transformChanged() {}
+    void reserveChildren(std::size_t count) { m_children.reserve(count); }
 
 private:
     void insertChild(Node* child, int localZOrder);
