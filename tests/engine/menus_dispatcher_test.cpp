@@ -1,5 +1,7 @@
 // Event dispatcher cases that menus depend on: listeners removed and added again
 // around a running menu, and node listeners dropped together.
+#include "EngineFixture.h"
+
 #include "engine/base.h"
 #include "engine/events.h"
 #include "engine/scene.h"
@@ -10,21 +12,9 @@ namespace {
 
 using engine::EventTouch;
 
-class DispatcherForMenus : public ::testing::Test {
+class DispatcherForMenus : public EngineTest {
 protected:
-    void SetUp() override
-    {
-        auto* view = engine::View::createWithFrameSize("test", {640, 960});
-        view->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::FIXED_WIDTH);
-        director()->setOpenGLView(view);
-        director()->runWithScene(engine::Scene::create());
-        director()->mainLoop(1.0f / 60);
-    }
-    void TearDown() override { engine::Director::destroyInstance(); }
-
-    static engine::Director* director() { return engine::Director::getInstance(); }
-    static engine::EventDispatcher* dispatcher() { return director()->getEventDispatcher(); }
-    static engine::Scene* scene() { return director()->getRunningScene(); }
+    static engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
 
     static void touch(EventTouch::Phase phase, int id = 0) { dispatcher()->dispatchTouches(phase, {{id, {10, 10}}}); }
 
@@ -45,8 +35,8 @@ TEST_F(DispatcherForMenus, RemovingEveryListenerOfANodeOutsideADispatchDropsThem
 {
     auto* target = engine::Node::create();
     auto* other = engine::Node::create();
-    scene()->addChild(target);
-    scene()->addChild(other);
+    scene->addChild(target);
+    scene->addChild(other);
     int began = 0, moved = 0, otherBegan = 0, otherMoved = 0;
     addCounter(target, began, moved);
     addCounter(other, otherBegan, otherMoved);
@@ -65,7 +55,7 @@ TEST_F(DispatcherForMenus, RemovingEveryListenerOfANodeOutsideADispatchDropsThem
 TEST_F(DispatcherForMenus, ListenerRemovedAndAddedAgainDuringADispatchIsCalledOnce)
 {
     auto* node = engine::Node::create();
-    scene()->addChild(node);
+    scene->addChild(node);
     int began = 0, moved = 0;
     engine::RefPtr<engine::EventListenerTouchOneByOne> listener = addCounter(node, began, moved);
     auto* trigger = engine::EventListenerTouchOneByOne::create();
@@ -92,8 +82,8 @@ TEST_F(DispatcherForMenus, ListenerRemovedWhileHoldingAFingerDoesNotKeepItsClaim
     // the same id is claimed only by the listener beneath, which must get its moves.
     auto* below = engine::Node::create();
     auto* above = engine::Node::create();
-    scene()->addChild(below);
-    scene()->addChild(above);
+    scene->addChild(below);
+    scene->addChild(above);
     int belowBegan = 0, belowMoved = 0, aboveBegan = 0, aboveMoved = 0;
     bool aboveClaims = true;
     addCounter(below, belowBegan, belowMoved, true, true);

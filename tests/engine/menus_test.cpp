@@ -1,7 +1,11 @@
+#include "EngineFixture.h"
+
 #include "engine/base.h"
 #include "engine/events.h"
 #include "engine/menus.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene.h"
+#include "engine/sprites.h"
 
 #include <gtest/gtest.h>
 
@@ -51,27 +55,21 @@ engine::Node* box(float width, float height)
     return node;
 }
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public EngineTest {
 protected:
-    void SetUp() override
-    {
-        auto* view = engine::View::createWithFrameSize("test", {640, 960});
-        view->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::FIXED_WIDTH);
-        director()->setOpenGLView(view);
-        director()->runWithScene(engine::Scene::create());
-        step();
-    }
-    void TearDown() override { engine::Director::destroyInstance(); }
-
     static engine::Director* director() { return engine::Director::getInstance(); }
-    static engine::Scene* scene() { return director()->getRunningScene(); }
-    static void step() { director()->mainLoop(1.0f / 60); }
+    void step() { runner->step(); }
 
-    static void touch(EventTouch::Phase phase, Vec2 at, int id = 0)
+    void touch(EventTouch::Phase phase, Vec2 at, int id = 0)
     {
-        director()->getEventDispatcher()->dispatchTouches(phase, {{id, at}});
+        switch (phase) {
+        case EventTouch::Phase::BEGAN: runner->touchDown(id, at); break;
+        case EventTouch::Phase::MOVED: runner->touchMove(id, at); break;
+        case EventTouch::Phase::ENDED: runner->touchUp(id, at); break;
+        case EventTouch::Phase::CANCELLED: runner->touchCancel(id, at); break;
+        }
     }
-    static void tap(Vec2 at)
+    void tap(Vec2 at)
     {
         touch(EventTouch::Phase::BEGAN, at);
         touch(EventTouch::Phase::ENDED, at);
@@ -86,7 +84,7 @@ protected:
         m_b->setPosition(200, 100);
         Menu* menu = Menu::create(m_a, m_b, nullptr);
         menu->setPosition(0, 0);
-        scene()->addChild(menu, 1);
+        scene->addChild(menu, 1);
         return menu;
     }
 
@@ -94,7 +92,7 @@ protected:
     void addListenerBeneath()
     {
         auto* layer = engine::Layer::create();
-        scene()->addChild(layer, -1);
+        scene->addChild(layer, -1);
         auto* listener = engine::EventListenerTouchOneByOne::create();
         listener->setSwallowTouches(true);
         listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
@@ -186,7 +184,7 @@ TEST_F(MenuTest, UnavailableItemsAndMenusClaimNothing)
     };
     for (const Case& c : cases) {
         auto* holder = engine::Layer::create();
-        scene()->addChild(holder, 1);
+        scene->addChild(holder, 1);
         std::vector<std::string> log;
         auto* item = ProbeItem::create("A", log);
         item->setPosition(ON_A);
@@ -201,7 +199,7 @@ TEST_F(MenuTest, UnavailableItemsAndMenusClaimNothing)
 
         EXPECT_TRUE(log.empty()) << c.name;
         EXPECT_EQ(m_log, (Log{"beneath began", "beneath ended"})) << c.name;
-        scene()->removeAllChildren();
+        scene->removeAllChildren();
     }
 }
 
@@ -213,7 +211,7 @@ TEST_F(MenuTest, TopmostOfOverlappingItemsIsPicked)
     over->setPosition(110, 110);
     Menu* menu = Menu::create(under, over, nullptr);
     menu->setPosition(0, 0);
-    scene()->addChild(menu);
+    scene->addChild(menu);
 
     tap({105, 105});
     EXPECT_EQ(m_log, (Log{"select over", "unselect over", "run over"}));
@@ -239,8 +237,8 @@ TEST_F(MenuTest, MenuAboveAnotherMenuGetsTheTouchFirst)
     Menu* upper = Menu::create(upperItem, nullptr);
     lower->setPosition(0, 0);
     upper->setPosition(0, 0);
-    scene()->addChild(upper, 2);
-    scene()->addChild(lower, 1);
+    scene->addChild(upper, 2);
+    scene->addChild(lower, 1);
 
     tap(ON_A);
     EXPECT_EQ(log, (Log{"select upper", "unselect upper", "run upper"}));
@@ -257,7 +255,7 @@ TEST_F(MenuTest, ItemsAreHitInTheMenusCoordinates)
     item->setPosition(0, 0);
     Menu* menu = Menu::create(item, nullptr);
     EXPECT_EQ(menu->getPosition(), Vec2(160, 240)); // window centre by default
-    scene()->addChild(menu);
+    scene->addChild(menu);
 
     tap({165, 235});
     EXPECT_EQ(m_log, (Log{"select A", "unselect A", "run A"}));
@@ -312,7 +310,7 @@ TEST_F(MenuTest, LeavingTheSceneDuringATouchUnselectsAndComingBackWorks)
     EXPECT_EQ(m_log, (Log{"select A", "unselect A"}));
 
     m_log.clear();
-    scene()->addChild(menu);
+    scene->addChild(menu);
     tap(ON_A);
     EXPECT_EQ(m_log, (Log{"select A", "unselect A", "run A"}));
 }
@@ -320,7 +318,7 @@ TEST_F(MenuTest, LeavingTheSceneDuringATouchUnselectsAndComingBackWorks)
 TEST_F(MenuTest, CallbackMayRemoveItsItemOrTheWholeMenu)
 {
     auto* holder = engine::Node::create();
-    scene()->addChild(holder);
+    scene->addChild(holder);
     bool ran = false;
     auto* closesMenu = MenuItem::create([&](engine::Ref* sender) {
         static_cast<MenuItem*>(sender)->getParent()->removeFromParent();
@@ -362,7 +360,7 @@ TEST_F(MenuTest, TargetSelectorCallbackGetsTheItemAsSender)
     item->setPosition(ON_A);
     Menu* menu = Menu::create(item, nullptr);
     menu->setPosition(0, 0);
-    scene()->addChild(menu);
+    scene->addChild(menu);
 
     tap(ON_A);
     EXPECT_EQ(receiver.senders, (std::vector<engine::Ref*>{item}));
@@ -447,7 +445,7 @@ TEST_F(MenuTest, SpriteItemPassesColourAndOpacityToItsImages)
     pressed->setColor(engine::Color3B::GRAY);
     auto* item = engine::MenuItemSprite::create(normal, pressed);
     Menu* menu = Menu::create(item, nullptr);
-    scene()->addChild(menu);
+    scene->addChild(menu);
 
     item->setColor(engine::Color3B(255, 0, 128));
     menu->setOpacity(128);
@@ -461,6 +459,39 @@ TEST_F(MenuTest, SpriteItemPassesColourAndOpacityToItsImages)
     EXPECT_EQ(replacement->getDisplayedColor(), engine::Color3B(255, 0, 128));
     EXPECT_EQ(normal->getParent(), nullptr);
     EXPECT_EQ(item->getChildrenCount(), 2u);
+}
+
+TEST_F(MenuTest, ImageItemLoadsItsImagesFromFiles)
+{
+    engine::FileUtils::getInstance().setResourceRoot(SHYGLIMPSE_TEST_DATA_DIR);
+    engine::FileUtils::getInstance().setSearchPaths({"sprites"});
+    director()->setContentScaleFactor(2);
+    std::vector<std::string> errors;
+    engine::LogSink previous = engine::setLogSink([&](const std::string& line) { errors.push_back(line); });
+
+    int runs = 0;
+    auto* item = engine::MenuItemImage::create("other.png", "other.png", [&](engine::Ref*) { ++runs; });
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getContentSize(), engine::Size(8, 8)); // 16 pixels at 2 pixels per unit
+    EXPECT_NE(dynamic_cast<engine::Sprite*>(item->getSelectedImage()), nullptr);
+    EXPECT_EQ(item->getDisabledImage(), nullptr);
+    item->setPosition(ON_A);
+    Menu* menu = Menu::create(item, nullptr);
+    menu->setPosition(0, 0);
+    scene->addChild(menu);
+    tap({113, 98});
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(errors.empty());
+
+    EXPECT_EQ(engine::MenuItemImage::create("absent.png", "other.png"), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("absent.png"), std::string::npos);
+
+    auto* withoutSelected = engine::MenuItemImage::create("other.png", "absent.png");
+    ASSERT_NE(withoutSelected, nullptr);
+    EXPECT_EQ(withoutSelected->getSelectedImage(), nullptr);
+    EXPECT_EQ(errors.size(), 2u);
+    engine::setLogSink(previous);
 }
 
 TEST_F(MenuTest, ToggleCyclesBeforeItsCallbackAndFollowsTheCurrentItem)
@@ -480,7 +511,7 @@ TEST_F(MenuTest, ToggleCyclesBeforeItsCallbackAndFollowsTheCurrentItem)
     toggle->setPosition(ON_A);
     Menu* menu = Menu::create(toggle, nullptr);
     menu->setPosition(0, 0);
-    scene()->addChild(menu);
+    scene->addChild(menu);
     EXPECT_EQ(toggle->getSubItems().size(), 3u);
     EXPECT_EQ(toggle->getContentSize(), engine::Size(40, 40));
 
