@@ -315,6 +315,16 @@ TEST_F(MenuTest, LeavingTheSceneDuringATouchUnselectsAndComingBackWorks)
     EXPECT_EQ(m_log, (Log{"select A", "unselect A", "run A"}));
 }
 
+// Tells when the node that holds it is destroyed.
+class Sentinel : public engine::Node {
+public:
+    explicit Sentinel(bool& gone) : m_gone(gone) {}
+    ~Sentinel() override { m_gone = true; }
+
+private:
+    bool& m_gone;
+};
+
 TEST_F(MenuTest, CallbackMayRemoveItsItemOrTheWholeMenu)
 {
     auto* holder = engine::Node::create();
@@ -332,15 +342,20 @@ TEST_F(MenuTest, CallbackMayRemoveItsItemOrTheWholeMenu)
     Menu* menu = Menu::create(closesMenu, removesItself, nullptr);
     menu->setPosition(0, 0);
     holder->addChild(menu);
+    bool menuGone = false;
+    auto* sentinel = new Sentinel(menuGone);
+    menu->addChild(sentinel);
+    sentinel->release();
     step();
 
     tap(ON_B);
     step();
-    EXPECT_EQ(menu->getChildrenCount(), 1u);
+    EXPECT_EQ(menu->getChildrenCount(), 2u); // the sentinel and the item that closes the menu
 
     tap(ON_A);
     step();
     EXPECT_TRUE(ran);
+    EXPECT_TRUE(menuGone);
     EXPECT_EQ(holder->getChildrenCount(), 0u);
     tap(ON_A);
     step();
