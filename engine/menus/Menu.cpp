@@ -82,6 +82,11 @@ void Menu::setEnabled(bool enabled)
         stopTracking();
 }
 
+std::string Menu::describeForDump() const
+{
+    return m_enabled ? "\"enabled\": true" : "\"enabled\": false";
+}
+
 std::vector<MenuItem*> Menu::items() const
 {
     std::vector<MenuItem*> result;

@@ -20,6 +20,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -50,6 +51,9 @@ public:
     // Items stacked top to bottom in drawing order, the column centred on the origin; x becomes 0.
     void alignItemsVertically() { alignItemsVerticallyWithPadding(DEFAULT_PADDING); }
     void alignItemsVerticallyWithPadding(float padding);
+
+    // "\"enabled\": true" or false.
+    std::string describeForDump() const override;
 
     void onEnter() override;
     void onExit() override;

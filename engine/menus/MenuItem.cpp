@@ -73,4 +73,9 @@ void MenuItem::setEnabled(bool enabled)
     m_enabled = enabled;
 }
 
+std::string MenuItem::describeForDump() const
+{
+    return m_enabled ? "\"enabled\": true" : "\"enabled\": false";
+}
+
 } // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/scene/Node.h"
 
 #include <functional>
+#include <string>
 
 namespace engine {
 
@@ -47,6 +48,9 @@ public:
 
     // The bounding box in the parent's coordinates (design units): where a finger hits it.
     Rect rect() const { return getBoundingBox(); }
+
+    // "\"enabled\": true" or false.
+    std::string describeForDump() const override;
 
 protected:
     MenuItem();

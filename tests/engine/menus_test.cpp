@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include "engine/backends/headless/SceneDump.h"
 #include "engine/base.h"
 #include "engine/events.h"
 #include "engine/menus.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -267,6 +269,21 @@ TEST_F(MenuTest, ItemsAreHitInTheMenusCoordinates)
     EXPECT_EQ(m_log, Log{});
     tap({30, 30}); // (15, 15) in the menu
     EXPECT_EQ(m_log, (Log{"select A", "unselect A", "run A"}));
+}
+
+TEST_F(MenuTest, DumpsTellWhetherMenusAndItemsAreEnabled)
+{
+    Menu* menu = addMenuOfTwo();
+    menu->setEnabled(false);
+    m_b->setEnabled(false);
+    std::istringstream dump(engine::dumpSceneTree(*menu));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(dump, line);)
+        lines.push_back(line);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("\"enabled\": false"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("\"enabled\": true"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("\"enabled\": false"), std::string::npos) << lines[2];
 }
 
 TEST_F(MenuTest, TouchesReachTheMenuWhileTheDirectorIsPaused)
