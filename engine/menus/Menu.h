@@ -1,14 +1,15 @@
 #pragma once
 // A layer of menu items that turns touches into selections and activations.
 //
-// The menu is a swallowing one-finger listener bound to itself, asked in drawing
-// order like every node listener. A touch begins on the topmost enabled, visible
+// The menu is a swallowing one-finger listener bound to itself, asked in the
+// reverse of drawing order like every node listener (what is on top first). A touch begins on the topmost enabled, visible
 // item under the finger (hit in the menu's coordinates against the item's
 // bounding box); the menu claims it and selects the item. A move off the item
 // unselects it, onto another item selects that one; lifting the finger on an item
 // unselects and then activates it; a cancel unselects. A touch that begins on no
 // item, or on a disabled, hidden or stopped menu, is not claimed and goes on to
 // what lies beneath. One finger at a time: others are not claimed meanwhile.
+// Children that are not menu items are drawn but never hit.
 //
 // The menu is placed by its origin (bottom-left corner) and starts at the centre
 // of the window, so items positioned around (0, 0) sit around the window's
@@ -16,8 +17,8 @@
 // tracks stay alive until the touch is over, even if a callback removes them or
 // the menu.
 
-#include "engine/events/EventListener.h"
 #include "engine/base/RefPtr.h"
+#include "engine/events/EventListener.h"
 #include "engine/scene/Layer.h"
 
 #include <string>
