@@ -8,6 +8,10 @@
 // what follows within the same tick. `update` takes the progress from 0 to 1 and is
 // what ease actions and composites drive. Instant and zero-length actions complete
 // in the tick that reaches them.
+//
+// Stopping an action (by the manager, or when its node is cleaned up) clears its
+// target at once, even in the middle of its own step; composites check for that
+// after every child so that nothing after a stop runs in the same tick.
 
 #include "engine/base/Ref.h"
 
@@ -34,6 +38,19 @@ public:
 
 protected:
     Action() = default;
+    // Hands a freshly built action to the autorelease pool, or deletes it when its
+    // initialiser failed: the tail of every `create`.
+    template <typename T>
+    static T* autoreleasedOrNull(T* action, bool initialised)
+    {
+        if (initialised) {
+            action->autorelease();
+            return action;
+        }
+        delete action;
+        return nullptr;
+    }
+
     Node* m_target = nullptr;
 
 private:
@@ -43,6 +60,11 @@ private:
 // An action with a known duration in seconds.
 class FiniteTimeAction : public Action {
 public:
+    FiniteTimeAction* clone() const override = 0;
+    // The action that undoes this one, unstarted; null when there is no natural one.
+    virtual FiniteTimeAction* reverse() const { return nullptr; }
+
+    // Seconds.
     float getDuration() const { return m_duration; }
     void setDuration(float seconds) { m_duration = seconds; }
 
@@ -58,6 +80,7 @@ protected:
 
 class ActionInterval : public FiniteTimeAction {
 public:
+    ActionInterval* clone() const override = 0;
     void startWithTarget(Node* target) override;
     bool isDone() const override { return m_elapsed >= m_duration; }
     void advance(double deltaSeconds) override;
