@@ -8,6 +8,8 @@
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/TransitionScene.h"
 #include "engine/scene/View.h"
+#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/sprites/TextureCache.h"
 
 namespace engine {
 
@@ -50,6 +52,8 @@ Director::~Director()
     m_actionManager->removeAllActions();
     m_scheduler->unscheduleAll();
     AutoreleasePool::getInstance().drain();
+    SpriteFrameCache::getInstance().removeSpriteFrames();
+    TextureCache::getInstance().removeAllTextures();
     safeRelease(m_view);
     delete m_eventDispatcher;
     delete m_actionManager;

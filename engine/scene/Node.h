@@ -157,10 +157,15 @@ public:
     bool isScheduled(const std::string& key) const;
     void unscheduleAllCallbacks();
 
+    // Extra JSON members for scene dumps, such as "\"text\": \"abc\"" (without braces);
+    // nodes with something to show beyond class, transform and frame override it.
+    virtual std::string describeForDump() const { return {}; }
+
 protected:
     Node();
     // Called after any change of the transform; sprites refresh their quads.
     virtual void transformChanged() {}
+    void reserveChildren(std::size_t count) { m_children.reserve(count); }
 
 private:
     void insertChild(Node* child, int localZOrder);

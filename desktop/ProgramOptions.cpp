@@ -1,0 +1,101 @@
+#include "ProgramOptions.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool parseFrameSize(const std::string& text, engine::Size& size)
+{
+    unsigned width = 0, height = 0;
+    char separator = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%u%c%u%c", &width, &separator, &height, &rest) != 3 || (separator != 'x' && separator != 'X')
+        || width == 0 || height == 0 || width > 16384 || height > 16384)
+        return false;
+    size = engine::Size(static_cast<float>(width), static_cast<float>(height));
+    return true;
+}
+
+bool parseCount(const std::string& text, unsigned& count)
+{
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || text[0] == '-' || value > 100000000ul)
+        return false;
+    count = static_cast<unsigned>(value);
+    return true;
+}
+
+} // namespace
+
+const char* programUsage()
+{
+    return "usage: shyglimpse [--headless] [--frame-size WxH] [--ticks N] [--script FILE] [--dump FILE]\n"
+           "                  [--resources DIR] [--writable DIR] [--scene NAME]\n"
+           "  --headless        run without a window, in ticks of 1/60 s, as fast as possible\n"
+           "  --frame-size WxH  the device screen in pixels (default 640x1136)\n"
+           "  --ticks N         run N ticks (after the script, if one is given)\n"
+           "  --script FILE     play a script: wait S, tap X Y, down X Y, move X Y, up X Y,\n"
+           "                    drag X1 Y1 X2 Y2 S, background, foreground, dump FILE, # comment\n"
+           "  --dump FILE       write the running scene tree as JSON at the end\n"
+           "  --resources DIR   the game's data (default: the Resources folder it was built with)\n"
+           "  --writable DIR    where saved progress goes (default ~/.local/share/shyglimpse)\n"
+           "  --scene NAME      the first scene to run\n";
+}
+
+bool parseProgramOptions(int argc, char** argv, ProgramOptions& options, std::string& error)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = option + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (option == "--headless") {
+            options.headless = true;
+        } else if (option == "--help" || option == "-h") {
+            options.showHelp = true;
+        } else if (option == "--frame-size") {
+            if (!value(text))
+                return false;
+            if (!parseFrameSize(text, options.frameSize)) {
+                error = "--frame-size wants WIDTHxHEIGHT in pixels, not '" + text + "'";
+                return false;
+            }
+        } else if (option == "--ticks") {
+            if (!value(text))
+                return false;
+            unsigned ticks = 0;
+            if (!parseCount(text, ticks)) {
+                error = "--ticks wants a whole number, not '" + text + "'";
+                return false;
+            }
+            options.ticks = ticks;
+        } else if (option == "--resources") {
+            if (!value(options.resourceDir))
+                return false;
+        } else if (option == "--writable") {
+            if (!value(options.writableDir))
+                return false;
+        } else if (option == "--script") {
+            if (!value(options.scriptFile))
+                return false;
+        } else if (option == "--dump") {
+            if (!value(options.dumpFile))
+                return false;
+        } else if (option == "--scene") {
+            if (!value(options.scene))
+                return false;
+        } else {
+            error = "unknown option '" + option + "'";
+            return false;
+        }
+    }
+    return true;
+}

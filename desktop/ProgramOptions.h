@@ -1,0 +1,23 @@
+#pragma once
+// The command line of the shyglimpse program.
+
+#include "engine/base/Geometry.h"
+
+#include <optional>
+#include <string>
+
+struct ProgramOptions {
+    bool headless = false;
+    engine::Size frameSize{640, 1136}; // pixels
+    std::optional<unsigned> ticks;
+    std::string resourceDir;
+    std::string writableDir;
+    std::string scriptFile;
+    std::string dumpFile;
+    std::string scene;
+    bool showHelp = false;
+};
+
+// Fills `options` from argv; false with `error` set on a bad option.
+bool parseProgramOptions(int argc, char** argv, ProgramOptions& options, std::string& error);
+const char* programUsage();

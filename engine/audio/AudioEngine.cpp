@@ -1,0 +1,214 @@
+#include "engine/audio/AudioEngine.h"
+
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/base/Log.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+const char* flag(bool value)
+{
+    return value ? "1" : "0";
+}
+} // namespace
+
+AudioEngine& AudioEngine::getInstance()
+{
+    static AudioEngine engine;
+    return engine;
+}
+
+AudioEngine::AudioEngine() : m_backend(std::make_unique<SilentAudioBackend>())
+{
+}
+
+void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend)
+{
+    m_backend = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
+}
+
+void AudioEngine::reset()
+{
+    m_backend = std::make_unique<SilentAudioBackend>();
+    m_musicFile.clear();
+    m_musicState = MusicState::STOPPED;
+    m_musicVolume = 1;
+    m_effectsVolume = 1;
+    m_nextEffectId = 1;
+    m_effects.clear();
+    m_calls.clear();
+}
+
+void AudioEngine::record(std::string call)
+{
+    m_calls.push_back(std::move(call));
+}
+
+void AudioEngine::preloadBackgroundMusic(const char* file)
+{
+    if (!file)
+        return;
+    record(std::string("preloadBackgroundMusic ") + file);
+    m_backend->preloadMusic(file);
+}
+
+void AudioEngine::playBackgroundMusic(const char* file, bool loop)
+{
+    if (!file)
+        return;
+    record(formatString("playBackgroundMusic %s loop=%s", file, flag(loop)));
+    m_musicFile = file;
+    m_musicState = MusicState::PLAYING;
+    m_backend->playMusic(m_musicFile, loop);
+}
+
+void AudioEngine::stopBackgroundMusic(bool releaseData)
+{
+    record(formatString("stopBackgroundMusic release=%s", flag(releaseData)));
+    m_musicState = MusicState::STOPPED;
+    m_backend->stopMusic(releaseData);
+}
+
+void AudioEngine::pauseBackgroundMusic()
+{
+    record("pauseBackgroundMusic");
+    if (m_musicState != MusicState::PLAYING)
+        return;
+    m_musicState = MusicState::PAUSED;
+    m_backend->pauseMusic();
+}
+
+void AudioEngine::resumeBackgroundMusic()
+{
+    record("resumeBackgroundMusic");
+    if (m_musicState != MusicState::PAUSED)
+        return;
+    m_musicState = MusicState::PLAYING;
+    m_backend->resumeMusic();
+}
+
+bool AudioEngine::isBackgroundMusicPlaying() const
+{
+    return m_musicState == MusicState::PLAYING;
+}
+
+void AudioEngine::setBackgroundMusicVolume(float volume)
+{
+    record(formatString("setBackgroundMusicVolume %g", volume));
+    m_musicVolume = std::clamp(volume, 0.0f, 1.0f);
+    m_backend->setMusicVolume(m_musicVolume);
+}
+
+unsigned int AudioEngine::playEffect(const char* file, bool loop, float pitch, float pan, float gain)
+{
+    if (!file)
+        return 0;
+    forgetFinishedEffects();
+    const unsigned int id = m_nextEffectId++;
+    record(formatString("playEffect %s loop=%s pitch=%g pan=%g gain=%g -> %u", file, flag(loop), pitch, pan, gain, id));
+    m_effects[id] = EffectState{file, loop, false};
+    m_backend->playEffect(id, file, loop, pitch, pan, gain);
+    return id;
+}
+
+void AudioEngine::pauseEffect(unsigned int id)
+{
+    record(formatString("pauseEffect %u", id));
+    auto it = m_effects.find(id);
+    if (it == m_effects.end() || it->second.paused)
+        return;
+    it->second.paused = true;
+    m_backend->pauseEffect(id);
+}
+
+void AudioEngine::pauseAllEffects()
+{
+    record("pauseAllEffects");
+    for (auto& [id, effect] : m_effects)
+        if (!effect.paused) {
+            effect.paused = true;
+            m_backend->pauseEffect(id);
+        }
+}
+
+void AudioEngine::resumeEffect(unsigned int id)
+{
+    record(formatString("resumeEffect %u", id));
+    auto it = m_effects.find(id);
+    if (it == m_effects.end() || !it->second.paused)
+        return;
+    it->second.paused = false;
+    m_backend->resumeEffect(id);
+}
+
+void AudioEngine::resumeAllEffects()
+{
+    record("resumeAllEffects");
+    for (auto& [id, effect] : m_effects)
+        if (effect.paused) {
+            effect.paused = false;
+            m_backend->resumeEffect(id);
+        }
+}
+
+void AudioEngine::stopEffect(unsigned int id)
+{
+    record(formatString("stopEffect %u", id));
+    if (m_effects.erase(id) != 0)
+        m_backend->stopEffect(id);
+}
+
+void AudioEngine::stopAllEffects()
+{
+    record("stopAllEffects");
+    for (const auto& [id, effect] : m_effects)
+        m_backend->stopEffect(id);
+    m_effects.clear();
+}
+
+void AudioEngine::preloadEffect(const char* file)
+{
+    if (!file)
+        return;
+    record(std::string("preloadEffect ") + file);
+    m_backend->preloadEffect(file);
+}
+
+void AudioEngine::unloadEffect(const char* file)
+{
+    if (!file)
+        return;
+    record(std::string("unloadEffect ") + file);
+    m_backend->unloadEffect(file);
+}
+
+void AudioEngine::setEffectsVolume(float volume)
+{
+    record(formatString("setEffectsVolume %g", volume));
+    m_effectsVolume = std::clamp(volume, 0.0f, 1.0f);
+    m_backend->setEffectsVolume(m_effectsVolume);
+}
+
+bool AudioEngine::isEffectActive(unsigned int id) const
+{
+    return m_effects.count(id) != 0;
+}
+
+bool AudioEngine::isEffectPaused(unsigned int id) const
+{
+    auto it = m_effects.find(id);
+    return it != m_effects.end() && it->second.paused;
+}
+
+void AudioEngine::forgetFinishedEffects()
+{
+    // One-shots that a real device has finished are gone; paused ones wait to resume.
+    for (auto it = m_effects.begin(); it != m_effects.end();) {
+        const bool finished = !it->second.loop && !it->second.paused && !m_backend->isEffectPlaying(it->first);
+        it = finished ? m_effects.erase(it) : std::next(it);
+    }
+}
+
+} // namespace engine

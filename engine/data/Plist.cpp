@@ -1,0 +1,366 @@
+#include "engine/data/Plist.h"
+
+#include "engine/base/Log.h"
+#include "engine/data/NumberText.h"
+
+#include <pugixml.hpp>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+// Deeper documents are refused rather than risking the stack.
+constexpr int kMaxDepth = 256;
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The text of an element: the concatenation of its character data.
+std::string textOf(const pugi::xml_node& node)
+{
+    const pugi::xml_node first = node.first_child();
+    if (!first)
+        return {};
+    if (!first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+        return first.value();
+    std::string text;
+    for (pugi::xml_node child = first; child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            text += child.value();
+    }
+    return text;
+}
+
+std::string trimmed(const std::string& text)
+{
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+int base64Digit(char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
+    return -1;
+}
+
+bool decodeBase64(const std::string& text, std::string& bytes)
+{
+    unsigned buffer = 0;
+    int bits = 0;
+    bool padding = false;
+    for (char c : text) {
+        if (isBlank(c))
+            continue;
+        if (c == '=') {
+            padding = true;
+            continue;
+        }
+        const int digit = base64Digit(c);
+        if (digit < 0 || padding)
+            return false;
+        buffer = (buffer << 6) | static_cast<unsigned>(digit);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes.push_back(static_cast<char>((buffer >> bits) & 0xFF));
+        }
+    }
+    return true;
+}
+
+class PlistReader {
+public:
+    bool read(const pugi::xml_node& node, Value& out, int depth)
+    {
+        if (depth > kMaxDepth)
+            return fail("nesting is deeper than " + std::to_string(kMaxDepth) + " levels");
+        const char* name = node.name();
+        if (std::strcmp(name, "dict") == 0)
+            return readDict(node, out, depth);
+        if (std::strcmp(name, "array") == 0)
+            return readArray(node, out, depth);
+        if (std::strcmp(name, "string") == 0 || std::strcmp(name, "date") == 0) {
+            out = Value(textOf(node));
+            return true;
+        }
+        if (std::strcmp(name, "integer") == 0)
+            return readInteger(node, out);
+        if (std::strcmp(name, "real") == 0)
+            return readReal(node, out);
+        if (std::strcmp(name, "true") == 0) {
+            out = Value(true);
+            return true;
+        }
+        if (std::strcmp(name, "false") == 0) {
+            out = Value(false);
+            return true;
+        }
+        if (std::strcmp(name, "data") == 0) {
+            std::string bytes;
+            if (!decodeBase64(textOf(node), bytes))
+                return fail("<data> is not base64");
+            out = Value(std::move(bytes));
+            return true;
+        }
+        return fail("<" + std::string(name) + "> is not a property list element");
+    }
+
+    // "a/b/3: message", or the message alone when the root failed.
+    std::string error() const
+    {
+        std::string path;
+        for (auto it = m_reversedPath.rbegin(); it != m_reversedPath.rend(); ++it) {
+            if (!path.empty())
+                path += '/';
+            path += *it;
+        }
+        return path.empty() ? m_message : path + ": " + m_message;
+    }
+
+    bool fail(std::string message)
+    {
+        m_message = std::move(message);
+        return false;
+    }
+
+private:
+    bool readDict(const pugi::xml_node& node, Value& out, int depth)
+    {
+        ValueMap entries;
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element)
+                continue;
+            if (std::strcmp(child.name(), "key") != 0)
+                return fail("<" + std::string(child.name()) + "> without a <key> before it");
+            std::string key = textOf(child);
+            pugi::xml_node valueNode = child.next_sibling();
+            while (valueNode && valueNode.type() != pugi::node_element)
+                valueNode = valueNode.next_sibling();
+            if (!valueNode || std::strcmp(valueNode.name(), "key") == 0) {
+                m_reversedPath.push_back(key);
+                return fail("<key> has no value");
+            }
+            Value value;
+            if (!read(valueNode, value, depth + 1)) {
+                m_reversedPath.push_back(key);
+                return false;
+            }
+            entries.insert_or_assign(std::move(key), std::move(value));
+            child = valueNode;
+        }
+        out = Value(std::move(entries));
+        return true;
+    }
+
+    bool readArray(const pugi::xml_node& node, Value& out, int depth)
+    {
+        ValueVector values;
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element)
+                continue;
+            values.emplace_back();
+            if (!read(child, values.back(), depth + 1)) {
+                m_reversedPath.push_back(std::to_string(values.size() - 1));
+                return false;
+            }
+        }
+        out = Value(std::move(values));
+        return true;
+    }
+
+    bool readInteger(const pugi::xml_node& node, Value& out)
+    {
+        const std::string text = trimmed(textOf(node));
+        char* end = nullptr;
+        errno = 0;
+        const long long number = std::strtoll(text.c_str(), &end, 10);
+        if (text.empty() || *end != '\0')
+            return fail("<integer> is not a number");
+        if (errno == ERANGE || number > INT_MAX || number < INT_MIN)
+            out = Value(std::strtod(text.c_str(), nullptr));
+        else
+            out = Value(static_cast<int>(number));
+        return true;
+    }
+
+    bool readReal(const pugi::xml_node& node, Value& out)
+    {
+        const std::string text = trimmed(textOf(node));
+        char* end = nullptr;
+        const double number = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end != '\0')
+            return fail("<real> is not a number");
+        out = Value(number);
+        return true;
+    }
+
+    std::vector<std::string> m_reversedPath;
+    std::string m_message;
+};
+
+void appendEscaped(std::string& out, const std::string& text)
+{
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '\r': out += "&#13;"; break; // raw, it would be normalised to '\n'
+        default: out += c;
+        }
+    }
+}
+
+// XML text cannot carry most control bytes, so such strings go out as <data>.
+bool needsData(const std::string& text)
+{
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t' && c != '\r')
+            return true;
+    }
+    return false;
+}
+
+void appendBase64(std::string& out, const std::string& bytes)
+{
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const unsigned triple = (static_cast<unsigned char>(bytes[i]) << 16)
+            | (static_cast<unsigned char>(bytes[i + 1]) << 8) | static_cast<unsigned char>(bytes[i + 2]);
+        out += digits[(triple >> 18) & 63];
+        out += digits[(triple >> 12) & 63];
+        out += digits[(triple >> 6) & 63];
+        out += digits[triple & 63];
+    }
+    const std::size_t rest = bytes.size() - i;
+    if (rest == 0)
+        return;
+    unsigned triple = static_cast<unsigned char>(bytes[i]) << 16;
+    if (rest == 2)
+        triple |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+    out += digits[(triple >> 18) & 63];
+    out += digits[(triple >> 12) & 63];
+    out += rest == 2 ? digits[(triple >> 6) & 63] : '=';
+    out += '=';
+}
+
+void appendIndent(std::string& out, int depth)
+{
+    out.append(static_cast<std::size_t>(depth), '\t');
+}
+
+void writeValue(std::string& out, const Value& value, int depth)
+{
+    appendIndent(out, depth);
+    switch (value.getType()) {
+    case Value::Type::NONE: break;
+    case Value::Type::BOOLEAN: out += value.asBool() ? "<true/>\n" : "<false/>\n"; break;
+    case Value::Type::INTEGER: out += "<integer>" + value.asString() + "</integer>\n"; break;
+    case Value::Type::FLOAT:
+    case Value::Type::DOUBLE: out += "<real>" + value.asString() + "</real>\n"; break;
+    case Value::Type::STRING:
+        if (needsData(value.asString())) {
+            out += "<data>";
+            appendBase64(out, value.asString());
+            out += "</data>\n";
+            break;
+        }
+        out += "<string>";
+        appendEscaped(out, value.asString());
+        out += "</string>\n";
+        break;
+    case Value::Type::VECTOR:
+        out += "<array>\n";
+        for (const Value& element : value.asValueVector()) {
+            if (!element.isNull())
+                writeValue(out, element, depth + 1);
+        }
+        appendIndent(out, depth);
+        out += "</array>\n";
+        break;
+    case Value::Type::MAP:
+        out += "<dict>\n";
+        for (const auto& [key, element] : value.asValueMap()) {
+            if (element.isNull())
+                continue;
+            appendIndent(out, depth + 1);
+            out += "<key>";
+            appendEscaped(out, key);
+            out += "</key>\n";
+            writeValue(out, element, depth + 1);
+        }
+        appendIndent(out, depth);
+        out += "</dict>\n";
+        break;
+    }
+}
+
+} // namespace
+
+bool parsePlist(const std::string& xmlText, Value& out, std::string& error)
+{
+    out = Value();
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(xmlText.data(), xmlText.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!parsed) {
+        error = formatString("bad XML at byte %lld: %s", static_cast<long long>(parsed.offset), parsed.description());
+        return false;
+    }
+    pugi::xml_node root = document.document_element();
+    if (!root) {
+        error = "no root element";
+        return false;
+    }
+    if (std::strcmp(root.name(), "plist") == 0) {
+        root = root.first_child();
+        while (root && root.type() != pugi::node_element)
+            root = root.next_sibling();
+        if (!root)
+            return true;
+    }
+    PlistReader reader;
+    Value value;
+    if (!reader.read(root, value, 0)) {
+        error = reader.error();
+        return false;
+    }
+    out = std::move(value);
+    return true;
+}
+
+std::string writePlist(const Value& root)
+{
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n";
+    if (!root.isNull())
+        writeValue(out, root, 0);
+    out += "</plist>\n";
+    return out;
+}
+
+} // namespace engine

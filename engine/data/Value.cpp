@@ -1,0 +1,219 @@
+#include "engine/data/Value.h"
+
+#include "engine/data/NumberText.h"
+
+#include <cstring>
+
+namespace engine {
+
+const Value Value::Null;
+
+namespace {
+
+const ValueVector& emptyVector()
+{
+    static const ValueVector empty;
+    return empty;
+}
+
+const ValueMap& emptyMap()
+{
+    static const ValueMap empty;
+    return empty;
+}
+
+} // namespace
+
+Value::Value() : m_int(0) {}
+Value::Value(bool value) : m_type(Type::BOOLEAN), m_bool(value) {}
+Value::Value(int value) : m_type(Type::INTEGER), m_int(value) {}
+Value::Value(float value) : m_type(Type::FLOAT), m_float(value) {}
+Value::Value(double value) : m_type(Type::DOUBLE), m_double(value) {}
+Value::Value(const char* text) : m_type(Type::STRING), m_int(0), m_string(text ? text : "") {}
+Value::Value(std::string text) : m_type(Type::STRING), m_int(0), m_string(std::move(text)) {}
+Value::Value(ValueVector values)
+    : m_type(Type::VECTOR), m_int(0), m_vector(std::make_unique<ValueVector>(std::move(values)))
+{
+}
+Value::Value(ValueMap entries)
+    : m_type(Type::MAP), m_int(0), m_map(std::make_unique<ValueMap>(std::move(entries)))
+{
+}
+
+Value::Value(const Value& other) : m_int(0)
+{
+    copyFrom(other);
+}
+
+Value::Value(Value&& other) noexcept : m_int(0)
+{
+    moveFrom(other);
+}
+
+Value& Value::operator=(const Value& other)
+{
+    if (this != &other) {
+        // `other` may live inside this value's own vector or map.
+        Value copy(other);
+        reset();
+        moveFrom(copy);
+    }
+    return *this;
+}
+
+Value& Value::operator=(Value&& other) noexcept
+{
+    if (this != &other) {
+        Value taken;
+        taken.moveFrom(other);
+        reset();
+        moveFrom(taken);
+    }
+    return *this;
+}
+
+Value::~Value() = default;
+
+void Value::reset()
+{
+    m_type = Type::NONE;
+    m_double = 0;
+    m_string.clear();
+    m_vector.reset();
+    m_map.reset();
+}
+
+void Value::copyFrom(const Value& other)
+{
+    m_type = other.m_type;
+    switch (m_type) {
+    case Type::NONE: m_int = 0; break;
+    case Type::BOOLEAN: m_bool = other.m_bool; break;
+    case Type::INTEGER: m_int = other.m_int; break;
+    case Type::FLOAT: m_float = other.m_float; break;
+    case Type::DOUBLE: m_double = other.m_double; break;
+    case Type::STRING: m_string = other.m_string; break;
+    case Type::VECTOR: m_vector = std::make_unique<ValueVector>(*other.m_vector); break;
+    case Type::MAP: m_map = std::make_unique<ValueMap>(*other.m_map); break;
+    }
+}
+
+void Value::moveFrom(Value& other) noexcept
+{
+    m_type = other.m_type;
+    std::memcpy(&m_double, &other.m_double, sizeof m_double); // whichever scalar is active
+    m_string = std::move(other.m_string);
+    m_vector = std::move(other.m_vector);
+    m_map = std::move(other.m_map);
+    other.reset();
+}
+
+bool Value::isNumber() const
+{
+    return m_type == Type::INTEGER || m_type == Type::FLOAT || m_type == Type::DOUBLE;
+}
+
+bool Value::asBool() const
+{
+    switch (m_type) {
+    case Type::BOOLEAN: return m_bool;
+    case Type::INTEGER: return m_int != 0;
+    case Type::FLOAT: return m_float != 0.0f;
+    case Type::DOUBLE: return m_double != 0.0;
+    case Type::STRING: return boolFromText(m_string);
+    default: return false;
+    }
+}
+
+int Value::asInt() const
+{
+    switch (m_type) {
+    case Type::BOOLEAN: return m_bool ? 1 : 0;
+    case Type::INTEGER: return m_int;
+    case Type::FLOAT: return intFromReal(m_float);
+    case Type::DOUBLE: return intFromReal(m_double);
+    case Type::STRING: return intFromText(m_string);
+    default: return 0;
+    }
+}
+
+float Value::asFloat() const
+{
+    switch (m_type) {
+    case Type::BOOLEAN: return m_bool ? 1.0f : 0.0f;
+    case Type::INTEGER: return static_cast<float>(m_int);
+    case Type::FLOAT: return m_float;
+    case Type::DOUBLE: return static_cast<float>(m_double);
+    case Type::STRING: return floatFromText(m_string);
+    default: return 0.0f;
+    }
+}
+
+double Value::asDouble() const
+{
+    switch (m_type) {
+    case Type::BOOLEAN: return m_bool ? 1.0 : 0.0;
+    case Type::INTEGER: return m_int;
+    case Type::FLOAT: return m_float;
+    case Type::DOUBLE: return m_double;
+    case Type::STRING: return doubleFromText(m_string);
+    default: return 0.0;
+    }
+}
+
+std::string Value::asString() const
+{
+    switch (m_type) {
+    case Type::BOOLEAN: return m_bool ? "true" : "false";
+    case Type::INTEGER: return textFromInt(m_int);
+    case Type::FLOAT: return textFromFloat(m_float);
+    case Type::DOUBLE: return textFromDouble(m_double);
+    case Type::STRING: return m_string;
+    default: return {};
+    }
+}
+
+const ValueVector& Value::asValueVector() const
+{
+    return m_type == Type::VECTOR ? *m_vector : emptyVector();
+}
+
+ValueVector& Value::asValueVector()
+{
+    if (m_type != Type::VECTOR)
+        *this = Value(ValueVector());
+    return *m_vector;
+}
+
+const ValueMap& Value::asValueMap() const
+{
+    return m_type == Type::MAP ? *m_map : emptyMap();
+}
+
+ValueMap& Value::asValueMap()
+{
+    if (m_type != Type::MAP)
+        *this = Value(ValueMap());
+    return *m_map;
+}
+
+bool Value::operator==(const Value& other) const
+{
+    if (isNumber() && other.isNumber()) {
+        if (m_type == Type::INTEGER && other.m_type == Type::INTEGER)
+            return m_int == other.m_int;
+        return asDouble() == other.asDouble();
+    }
+    if (m_type != other.m_type)
+        return false;
+    switch (m_type) {
+    case Type::NONE: return true;
+    case Type::BOOLEAN: return m_bool == other.m_bool;
+    case Type::STRING: return m_string == other.m_string;
+    case Type::VECTOR: return *m_vector == *other.m_vector;
+    case Type::MAP: return *m_map == *other.m_map;
+    default: return false;
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,25 @@
+#include "engine/sprites/Texture2D.h"
+
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+Texture2D* Texture2D::create(const std::string& path, int pixelsWide, int pixelsHigh)
+{
+    auto* texture = new Texture2D(path, pixelsWide, pixelsHigh);
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D::Texture2D(std::string path, int pixelsWide, int pixelsHigh)
+    : m_path(std::move(path)), m_pixelsWide(pixelsWide), m_pixelsHigh(pixelsHigh)
+{
+}
+
+Size Texture2D::getContentSize() const
+{
+    const float scale = Director::getInstance()->getContentScaleFactor();
+    return Size(static_cast<float>(m_pixelsWide), static_cast<float>(m_pixelsHigh)) / scale;
+}
+
+} // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// An image the renderer can draw from. The headless engine knows only its size;
+// a drawing backend attaches its own handle (and the pixels until they are uploaded).
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Texture2D : public Ref {
+public:
+    static Texture2D* create(const std::string& path, int pixelsWide, int pixelsHigh);
+
+    const std::string& getPath() const { return m_path; }
+    int getPixelsWide() const { return m_pixelsWide; }
+    int getPixelsHigh() const { return m_pixelsHigh; }
+    // Size in design units (pixels / content scale factor).
+    Size getContentSize() const;
+
+    // Decoded RGBA pixels (premultiplied), kept only until a backend uploads them.
+    void setPixels(std::vector<std::uint8_t> pixels) { m_pixels = std::move(pixels); }
+    const std::vector<std::uint8_t>& getPixels() const { return m_pixels; }
+    void releasePixels() { std::vector<std::uint8_t>().swap(m_pixels); }
+
+    // The drawing backend's name for this texture; 0 while it has none.
+    void setBackendHandle(std::uint32_t handle) { m_backendHandle = handle; }
+    std::uint32_t getBackendHandle() const { return m_backendHandle; }
+
+private:
+    Texture2D(std::string path, int pixelsWide, int pixelsHigh);
+
+    std::string m_path;
+    int m_pixelsWide;
+    int m_pixelsHigh;
+    std::vector<std::uint8_t> m_pixels;
+    std::uint32_t m_backendHandle = 0;
+};
+
+} // namespace engine
