@@ -23,7 +23,7 @@ class Action : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
 
-    // A fresh, unstarted copy that can run on another target.
+    // A fresh, unstarted copy that can run on another target, of the same class.
     virtual Action* clone() const = 0;
     virtual void startWithTarget(Node* target);
     virtual void stop();
@@ -60,7 +60,6 @@ private:
 // An action with a known duration in seconds.
 class FiniteTimeAction : public Action {
 public:
-    FiniteTimeAction* clone() const override = 0;
     // The action that undoes this one, unstarted; null when there is no natural one.
     virtual FiniteTimeAction* reverse() const { return nullptr; }
 
@@ -80,7 +79,6 @@ protected:
 
 class ActionInterval : public FiniteTimeAction {
 public:
-    ActionInterval* clone() const override = 0;
     void startWithTarget(Node* target) override;
     bool isDone() const override { return m_elapsed >= m_duration; }
     void advance(double deltaSeconds) override;

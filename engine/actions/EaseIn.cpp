@@ -27,7 +27,7 @@ EaseIn::~EaseIn()
 
 EaseIn* EaseIn::clone() const
 {
-    return create(m_inner->clone(), m_rate);
+    return create(static_cast<ActionInterval*>(m_inner->clone()), m_rate);
 }
 
 void EaseIn::startWithTarget(Node* target)

@@ -25,7 +25,7 @@ Repeat::~Repeat()
 
 Repeat* Repeat::clone() const
 {
-    return create(m_inner->clone(), m_times);
+    return create(static_cast<FiniteTimeAction*>(m_inner->clone()), m_times);
 }
 
 Repeat* Repeat::reverse() const

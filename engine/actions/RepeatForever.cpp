@@ -24,7 +24,7 @@ RepeatForever::~RepeatForever()
 
 RepeatForever* RepeatForever::clone() const
 {
-    return create(m_inner->clone());
+    return create(static_cast<ActionInterval*>(m_inner->clone()));
 }
 
 RepeatForever* RepeatForever::reverse() const

@@ -46,7 +46,7 @@ Sequence* Sequence::clone() const
     std::vector<FiniteTimeAction*> copies;
     copies.reserve(m_actions.size());
     for (FiniteTimeAction* action : m_actions)
-        copies.push_back(action->clone());
+        copies.push_back(static_cast<FiniteTimeAction*>(action->clone()));
     return create(copies);
 }
 

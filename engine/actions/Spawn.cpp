@@ -47,7 +47,7 @@ Spawn* Spawn::clone() const
     std::vector<FiniteTimeAction*> copies;
     copies.reserve(m_children.size());
     for (const Child& child : m_children)
-        copies.push_back(child.action->clone());
+        copies.push_back(static_cast<FiniteTimeAction*>(child.action->clone()));
     return create(copies);
 }
 

@@ -1,4 +1,5 @@
 #include "engine/actions.h"
+#include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/base.h"
 #include "engine/scene.h"
 
@@ -20,14 +21,11 @@ class ActionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        runner.installView(320, 480);
         director = Director::getInstance();
-        auto* view = View::createWithFrameSize("test", {640, 960});
-        view->setDesignResolutionSize(320, 480, ResolutionPolicy::FIXED_WIDTH);
-        director->setOpenGLView(view);
         director->runWithScene(Scene::create());
         scene = director->getRunningScene();
     }
-    void TearDown() override { Director::destroyInstance(); }
 
     Node* addNode()
     {
@@ -35,11 +33,7 @@ protected:
         scene->addChild(node);
         return node;
     }
-    void tick(int count = 1)
-    {
-        for (int i = 0; i < count; ++i)
-            director->mainLoop(kTick);
-    }
+    void tick(unsigned count = 1) { runner.step(count); }
     std::uint64_t frame() const { return director->getTotalFrames(); }
     // A call that notes the tick in which it runs.
     CallFunc* recordTick(std::vector<std::uint64_t>& ticks)
@@ -47,6 +41,7 @@ protected:
         return CallFunc::create([this, &ticks] { ticks.push_back(frame()); });
     }
 
+    HeadlessRunner runner{Size(640, 960)};
     Director* director = nullptr;
     Scene* scene = nullptr;
 };
