@@ -145,8 +145,8 @@ Image titleCharacter(bool facing) {
 Image titleLogo() {
     Image image(560, 160);
     Pen cr(image);
-    drawText(cr, "Shy Glimpse", 92, 280, 66, hex(0xFFD23F), hex(0x7A3B10), 9);
-    drawText(cr, "who is looking at you?", 30, 280, 136, kWhite, hex(0x7A3B10), 5);
+    drawTextFit(cr, "Shy Glimpse", 92, 540, 280, 64, hex(0xFFD23F), hex(0x7A3B10), 9);
+    drawTextFit(cr, "who is looking at you?", 32, 500, 280, 136, kWhite, hex(0x7A3B10), 5);
     return image;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -39,9 +40,9 @@ std::string plistHeader() {
 
 std::string real(double v) {
     char buffer[64];
-    for (int precision = 1; precision < 17; ++precision) {
+    for (int precision = 1; precision <= 17; ++precision) {
         std::snprintf(buffer, sizeof buffer, "%.*g", precision, v);
-        if (static_cast<float>(std::strtod(buffer, nullptr)) == static_cast<float>(v)) break;
+        if (std::strchr(buffer, 'e') == nullptr && std::strtod(buffer, nullptr) == v) break;
     }
     std::string text = buffer;
     if (text.find_first_of(".e") == std::string::npos) text += ".0";
