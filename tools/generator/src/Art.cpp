@@ -130,10 +130,10 @@ Image titleBackground() {
 Image titleCharacter(bool facing) {
     Image image(440, 560);
     Pen cr(image);
-    Look look = targetLook(1);
+    Look look = titleLook();
     double ex, ey;
     eyePosition(look, ex, ey);
-    const double scale = 8.0;
+    const double scale = 7.0;
     // the right eye lands where the title's sparkle shows
     double tx = 440 * 0.5859375 - ex * scale, ty = 560 * (1 - 0.5193662) - ey * scale;
     cairo_translate(cr, tx, ty);
@@ -490,7 +490,7 @@ Image resultPanel(const std::string& text, Rgb colour) {
         star(cr, x, 78, 22, 9, 5);
         fillStroke(cr, hex(0xFFD23F), hex(0xC98A00), 2);
     }
-    if (!text.empty()) drawTextFit(cr, text, 60, 400, 280, 78, colour, kWhite, 4);
+    if (!text.empty()) drawTextFit(cr, text, 76, 430, 280, 78, colour, kWhite, 5);
     return image;
 }
 

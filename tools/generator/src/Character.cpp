@@ -196,10 +196,6 @@ void drawBackpack(cairo_t* cr, const Look& look, const Frame& f, bool front) {
     outlineFill(cr, shade(look.bag, 0.8));
 }
 
-void hairCap(cairo_t* cr, const Frame& f, double shift) {
-    ellipse(cr, f.hx + shift, f.hy - 0.5, f.hr * 1.0, f.hr * 1.03);
-}
-
 void drawBackHead(cairo_t* cr, const Look& look, const Frame& f, int dir) {
     double turn = dir * 1.3;
     Frame h = f;
@@ -208,7 +204,7 @@ void drawBackHead(cairo_t* cr, const Look& look, const Frame& f, int dir) {
     roundedRect(cr, f.hx - 4, f.hy + f.hr - 4, 8, 7, 2);
     outlineFill(cr, look.skin, 1.0);
     // cheek and nose on the turned side
-    ellipse(cr, h.hx + dir * (h.hr - 0.2), h.hy + 2.8, 3.2, 2.6);
+    ellipse(cr, h.hx + dir * (h.hr + 0.4), h.hy + 2.6, 3.0, 2.4);
     outlineFill(cr, look.skin, 1.0);
     ellipse(cr, h.hx, h.hy, h.hr, h.hr);
     outlineFill(cr, look.skin);
@@ -226,23 +222,21 @@ void drawBackHead(cairo_t* cr, const Look& look, const Frame& f, int dir) {
         roundedRect(cr, h.hx + shift * 0.5 - h.hr * 1.08, h.hy - 3, h.hr * 2.16, h.hr * 1.05 + 3, 3.5);
         outlineFill(cr, hair);
     }
-    cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, 80, h.hy + h.hr * (look.hairStyle == 6 ? 0.35 : 0.58));
-    cairo_clip(cr);
-    hairCap(cr, h, shift);
+    // the back of the head: an oval of hair over all but the turned cheek and the nape
+    bool cropped = look.hairStyle == 6;
+    ellipse(cr, h.hx + shift, h.hy - h.hr * (cropped ? 0.2 : 0.12), h.hr * 1.0, h.hr * (cropped ? 0.8 : 0.9));
     outlineFill(cr, hair);
-    cairo_restore(cr);
     if (look.hairStyle == 2) {  // ponytail
         ellipse(cr, h.hx + shift * 0.3, h.hy + h.hr * 0.9, 3.6, h.hr * 0.75);
         outlineFill(cr, hair);
         ellipse(cr, h.hx + shift * 0.3, h.hy + h.hr * 0.32, 2.6, 1.6);
         outlineFill(cr, look.shirtTrim, 1.0);
     }
-    if (look.hairStyle == 3) {  // bun
+    if (look.hairStyle == 3 && look.hat == 0) {  // bun
         ellipse(cr, h.hx + shift * 0.3, h.hy - h.hr * 0.92, h.hr * 0.45, h.hr * 0.42);
         outlineFill(cr, hair);
     }
-    if (look.hairStyle == 5) {  // spikes
+    if (look.hairStyle == 5 && look.hat == 0) {  // spikes
         for (int i = -2; i <= 2; ++i) {
             double x = h.hx + shift * 0.6 + i * h.hr * 0.38;
             double y = h.hy - h.hr * 0.82 + std::abs(i) * 1.8;
@@ -259,7 +253,7 @@ void drawFrontHead(cairo_t* cr, const Look& look, const Frame& f) {
     Rgb hair = look.hairStyle == 6 ? mix(look.hair, look.skin, 0.35) : look.hair;
     roundedRect(cr, f.hx - 4, f.hy + f.hr - 4, 8, 7, 2);
     outlineFill(cr, look.skin, 1.0);
-    if (look.hairStyle == 3) {
+    if (look.hairStyle == 3 && look.hat == 0) {
         ellipse(cr, f.hx, f.hy - f.hr * 0.92, f.hr * 0.45, f.hr * 0.42);
         outlineFill(cr, hair);
     }
@@ -289,7 +283,7 @@ void drawFrontHead(cairo_t* cr, const Look& look, const Frame& f) {
             outlineFill(cr, hair, 1.0);
         }
     }
-    if (look.hairStyle == 5) {
+    if (look.hairStyle == 5 && look.hat == 0) {
         for (int i = -2; i <= 2; ++i) {
             double x = f.hx + i * f.hr * 0.38;
             double y = f.hy - f.hr * 0.82 + std::abs(i) * 1.8;
@@ -419,6 +413,21 @@ Look mobLook(int kind) {
         }
     }
     return looks[(kind - 1) % 80];
+}
+
+Look titleLook() {
+    Random random(4242);
+    Look look = rollLook(random);
+    look.hat = 1;
+    look.hatColour = hex(0xE53935);
+    look.hairStyle = 0;
+    look.hair = hex(0x5B3A21);
+    look.skin = hex(0xF7D9BC);
+    look.shirt = hex(0xFFD23F);
+    look.shirtTrim = hex(0x1E88E5);
+    look.top = 1;
+    look.backpack = false;
+    return look;
 }
 
 Look targetLook(int stage) {

@@ -25,6 +25,8 @@ struct Look {
 Look mobLook(int kind);
 // The target of stage 1..10.
 Look targetLook(int stage);
+// The character of the title screen.
+Look titleLook();
 
 constexpr int kFigureWidth = 80;
 constexpr int kFigureHeight = 160;

@@ -114,9 +114,9 @@ std::vector<StagePlan> plans() {
         {3, 3, 70, 130, {stairs, "main_obj_fountain.png", "main_obj_hedge.png", "main_obj_bench.png", "main_obj_bench.png", "main_obj_lamp.png", "main_obj_lamp.png", "main_obj_tree.png"}},
         {3, 3, 70, 170, {stairs2, "main_obj_stall.png", "main_obj_stall.png", "main_obj_stall.png", "main_obj_vending.png", "main_obj_vending.png", "main_obj_tree.png", "main_obj_flowerbed.png"}},
         {3, 4, 65, 220, {stairs, stairs2, "main_obj_statue.png", "main_obj_fountain.png", "main_obj_hedge.png", "main_obj_hedge.png", "main_obj_bench.png", "main_obj_lamp.png", "main_obj_tree.png", "main_obj_tree.png"}},
-        {4, 4, 65, 270, {stairs, stairs, "main_obj_fountain.png", "main_obj_stall.png", "main_obj_stall.png", "main_obj_tree.png", "main_obj_tree.png", "main_obj_bench.png", "main_obj_bench.png", "main_obj_vending.png", "main_obj_lamp.png", "main_obj_flowerbed.png"}},
-        {4, 4, 60, 310, {stairs2, stairs2, "main_obj_statue.png", "main_obj_statue.png", "main_obj_hedge.png", "main_obj_flowerbed.png", "main_obj_tree.png", "main_obj_tree.png", "main_obj_tree.png", "main_obj_bench.png", "main_obj_lamp.png", "main_obj_lamp.png"}},
-        {4, 5, 60, 380, {stairs, stairs2, "main_obj_fountain.png", "main_obj_fountain.png", "main_obj_stall.png", "main_obj_stall.png", "main_obj_statue.png", "main_obj_hedge.png", "main_obj_tree.png", "main_obj_tree.png", "main_obj_tree.png", "main_obj_bench.png", "main_obj_bench.png", "main_obj_vending.png", "main_obj_lamp.png", "main_obj_flowerbed.png"}},
+        {4, 4, 65, 300, {stairs, stairs, "main_obj_fountain.png", "main_obj_stall.png", "main_obj_stall.png", "main_obj_tree.png", "main_obj_tree.png", "main_obj_bench.png", "main_obj_bench.png", "main_obj_vending.png", "main_obj_lamp.png", "main_obj_flowerbed.png"}},
+        {4, 4, 60, 360, {stairs2, stairs2, "main_obj_statue.png", "main_obj_statue.png", "main_obj_hedge.png", "main_obj_flowerbed.png", "main_obj_tree.png", "main_obj_tree.png", "main_obj_tree.png", "main_obj_bench.png", "main_obj_lamp.png", "main_obj_lamp.png"}},
+        {4, 5, 60, 450, {stairs, stairs2, "main_obj_fountain.png", "main_obj_fountain.png", "main_obj_stall.png", "main_obj_stall.png", "main_obj_statue.png", "main_obj_hedge.png", "main_obj_tree.png", "main_obj_tree.png", "main_obj_tree.png", "main_obj_bench.png", "main_obj_bench.png", "main_obj_vending.png", "main_obj_lamp.png", "main_obj_flowerbed.png"}},
     };
 }
 
