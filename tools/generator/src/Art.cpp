@@ -490,7 +490,7 @@ Image resultPanel(const std::string& text, Rgb colour) {
         star(cr, x, 78, 22, 9, 5);
         fillStroke(cr, hex(0xFFD23F), hex(0xC98A00), 2);
     }
-    if (!text.empty()) drawTextFit(cr, text, 76, 430, 280, 78, colour, kWhite, 5);
+    if (!text.empty()) drawTextFit(cr, text, 76, 400, 280, 78, colour, kWhite, 5);
     return image;
 }
 

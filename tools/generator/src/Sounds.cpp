@@ -274,12 +274,18 @@ void writeWav(const std::string& path, const Samples& samples) {
     }
 }
 
-void encode(const std::string& scratch, const std::string& folder, const std::string& name, const Samples& samples,
+void encode(const std::string& scratch, const std::string& folder, const std::string& name, Samples samples,
             int kbps) {
+    // bring the peak under full scale before quantising, so nothing clips
+    float peak = 0;
+    for (float s : samples) peak = std::max(peak, std::fabs(s));
+    if (peak > 0) {
+        for (float& s : samples) s *= 0.89f / peak;
+    }
     std::string raw = scratch + "/" + name + ".raw.wav", clean = scratch + "/" + name + ".wav";
     writeWav(raw, samples);
     // -R -D: no random dither, so the same input gives the same bytes
-    run("sox -R -D -q '" + raw + "' -b 16 '" + clean + "' norm -1");
+    run("sox -R -D -q '" + raw + "' -b 16 '" + clean + "' norm -3");
     run("lame --quiet --noreplaygain -m m -b " + std::to_string(kbps) + " '" + clean + "' '" + folder + "/" + name +
         ".mp3'");
 }
