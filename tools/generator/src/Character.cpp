@@ -197,18 +197,18 @@ void drawBackpack(cairo_t* cr, const Look& look, const Frame& f, bool front) {
 }
 
 void drawBackHead(cairo_t* cr, const Look& look, const Frame& f, int dir) {
-    double turn = dir * 1.3;
+    double turn = dir * 2.2;
     Frame h = f;
     h.hx += turn;
     // neck
     roundedRect(cr, f.hx - 4, f.hy + f.hr - 4, 8, 7, 2);
     outlineFill(cr, look.skin, 1.0);
     // cheek and nose on the turned side
-    ellipse(cr, h.hx + dir * (h.hr + 0.4), h.hy + 2.6, 3.0, 2.4);
+    ellipse(cr, h.hx + dir * (h.hr + 0.9), h.hy + 2.8, 3.3, 2.5);
     outlineFill(cr, look.skin, 1.0);
     ellipse(cr, h.hx, h.hy, h.hr, h.hr);
     outlineFill(cr, look.skin);
-    ellipse(cr, h.hx + dir * h.hr * 0.6, h.hy + 1.5, 2.3, 3.3);
+    ellipse(cr, h.hx + dir * h.hr * 0.5, h.hy + 1.5, 2.3, 3.3);
     outlineFill(cr, shade(look.skin, 0.92), 1.0);
 
     Rgb hair = look.hairStyle == 6 ? mix(look.hair, look.skin, 0.35) : look.hair;
@@ -224,7 +224,7 @@ void drawBackHead(cairo_t* cr, const Look& look, const Frame& f, int dir) {
     }
     // the back of the head: an oval of hair over all but the turned cheek and the nape
     bool cropped = look.hairStyle == 6;
-    ellipse(cr, h.hx + shift, h.hy - h.hr * (cropped ? 0.2 : 0.12), h.hr * 1.0, h.hr * (cropped ? 0.8 : 0.9));
+    ellipse(cr, h.hx + shift, h.hy - h.hr * (cropped ? 0.2 : 0.12), h.hr * 0.97, h.hr * (cropped ? 0.8 : 0.9));
     outlineFill(cr, hair);
     if (look.hairStyle == 2) {  // ponytail
         ellipse(cr, h.hx + shift * 0.3, h.hy + h.hr * 0.9, 3.6, h.hr * 0.75);
@@ -323,7 +323,7 @@ void drawFrontHead(cairo_t* cr, const Look& look, const Frame& f) {
 
 void drawHat(cairo_t* cr, const Look& look, const Frame& f, Pose pose) {
     int dir = pose == Pose::LookLeft ? -1 : pose == Pose::LookRight ? 1 : 0;
-    double hx = f.hx + dir * 1.3, hy = f.hy, hr = f.hr;
+    double hx = f.hx + dir * 2.2, hy = f.hy, hr = f.hr;
     Rgb c = look.hatColour;
     switch (look.hat) {
     case 1: {  // cap
