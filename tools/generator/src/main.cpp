@@ -1,5 +1,5 @@
 // shyglimpse_datagen: draws, packs and writes the game's whole data set.
-//   shyglimpse_datagen --resources DIR --docs DIR --font-dir DIR --font-licence FILE
+//   shyglimpse_datagen --resources DIR --docs DIR --font-dir DIR --font-licence FILE --scratch DIR
 #include "Art.h"
 #include "BitmapFont.h"
 #include "Character.h"
@@ -127,7 +127,7 @@ std::string frameTable(const std::vector<std::unique_ptr<Sheet>>& sheets, const 
 }
 
 void generate(const std::string& root, const std::string& docs, const std::string& fontDir,
-              const std::string& licence) {
+              const std::string& licence, const std::string& scratch) {
     loadTypeface(fontDir + "/DejaVuSans-Bold.ttf");
     for (const char* folder : {"particle", "images", "data", "fonts", "sounds", "plist"}) {
         std::filesystem::remove_all(root + "/" + folder);
@@ -243,7 +243,7 @@ void generate(const std::string& root, const std::string& docs, const std::strin
 
     loose.push_back({"particle/ending_particle.png", writeParticle(root)});
     writeShaders(root);
-    writeSounds(root + "/sounds", "build/tools/scratch");
+    writeSounds(root + "/sounds", scratch);
 
     makeFolders(docs);
     writePng(contactSheet(sheets, loose), docs + "/contact_sheet.png");
@@ -255,14 +255,15 @@ void generate(const std::string& root, const std::string& docs, const std::strin
 int main(int argc, char** argv) {
     std::map<std::string, std::string> options;
     for (int i = 1; i + 1 < argc; i += 2) options[argv[i]] = argv[i + 1];
-    for (const char* required : {"--resources", "--docs", "--font-dir", "--font-licence"}) {
+    for (const char* required : {"--resources", "--docs", "--font-dir", "--font-licence", "--scratch"}) {
         if (!options.count(required)) {
-            std::fprintf(stderr, "usage: %s --resources DIR --docs DIR --font-dir DIR --font-licence FILE\n", argv[0]);
+            std::fprintf(stderr, "usage: %s --resources DIR --docs DIR --font-dir DIR --font-licence FILE --scratch DIR\n", argv[0]);
             return 2;
         }
     }
     try {
-        generate(options["--resources"], options["--docs"], options["--font-dir"], options["--font-licence"]);
+        generate(options["--resources"], options["--docs"], options["--font-dir"], options["--font-licence"],
+                 options["--scratch"]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "shyglimpse_datagen: %s\n", e.what());
         return 1;
