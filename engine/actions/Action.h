@@ -8,6 +8,10 @@
 // what follows within the same tick. `update` takes the progress from 0 to 1 and is
 // what ease actions and composites drive. Instant and zero-length actions complete
 // in the tick that reaches them.
+//
+// Stopping an action (by the manager, or when its node is cleaned up) clears its
+// target at once, even in the middle of its own step; composites check for that
+// after every child so that nothing after a stop runs in the same tick.
 
 #include "engine/base/Ref.h"
 
@@ -19,7 +23,7 @@ class Action : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
 
-    // A fresh, unstarted copy that can run on another target.
+    // A fresh, unstarted copy that can run on another target, of the same class.
     virtual Action* clone() const = 0;
     virtual void startWithTarget(Node* target);
     virtual void stop();
@@ -34,6 +38,19 @@ public:
 
 protected:
     Action() = default;
+    // Hands a freshly built action to the autorelease pool, or deletes it when its
+    // initialiser failed: the tail of every `create`.
+    template <typename T>
+    static T* autoreleasedOrNull(T* action, bool initialised)
+    {
+        if (initialised) {
+            action->autorelease();
+            return action;
+        }
+        delete action;
+        return nullptr;
+    }
+
     Node* m_target = nullptr;
 
 private:
@@ -43,6 +60,10 @@ private:
 // An action with a known duration in seconds.
 class FiniteTimeAction : public Action {
 public:
+    // The action that undoes this one, unstarted; null when there is no natural one.
+    virtual FiniteTimeAction* reverse() const { return nullptr; }
+
+    // Seconds.
     float getDuration() const { return m_duration; }
     void setDuration(float seconds) { m_duration = seconds; }
 

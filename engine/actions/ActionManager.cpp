@@ -28,6 +28,9 @@ void ActionManager::markRemoved(Entry& entry)
     entry.removed = true;
     m_hasRemovals = true;
     --entry.target->m_actionCount;
+    // Stopped now, released later: a composite that is stopped by its own child sees
+    // its target cleared and ends its step without running anything further.
+    entry.action->stop();
     if (!m_updating)
         compact();
 }
@@ -44,7 +47,6 @@ void ActionManager::compact()
     dead.assign(alive, m_entries.end());
     m_entries.erase(alive, m_entries.end());
     for (Entry& entry : dead) {
-        entry.action->stop();
         entry.action->release();
         entry.target->release();
     }

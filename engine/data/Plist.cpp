@@ -89,6 +89,41 @@ bool decodeBase64(const std::string& text, std::string& bytes)
     return true;
 }
 
+// With the parser flags used here only elements have names (no PIs or
+// declarations inside the document), and testing the name saves a call per node.
+bool isElement(const pugi::xml_node& node)
+{
+    return node.name()[0] != '\0';
+}
+
+std::size_t countElements(const pugi::xml_node& node)
+{
+    std::size_t count = 0;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+        count += isElement(child) ? 1 : 0;
+    return count;
+}
+
+enum class Element { Dict, Array, Key, String, Integer, Real, True, False, Date, Data, Other };
+
+// Dispatches on the first letter so a large sheet costs one comparison per element.
+Element elementOf(const char* name)
+{
+    const auto is = [name](const char* expected) { return std::strcmp(name, expected) == 0; };
+    switch (name[0]) {
+    case 'k': return is("key") ? Element::Key : Element::Other;
+    case 's': return is("string") ? Element::String : Element::Other;
+    case 'd':
+        return is("dict") ? Element::Dict : is("date") ? Element::Date : is("data") ? Element::Data : Element::Other;
+    case 'i': return is("integer") ? Element::Integer : Element::Other;
+    case 'r': return is("real") ? Element::Real : Element::Other;
+    case 'a': return is("array") ? Element::Array : Element::Other;
+    case 't': return is("true") ? Element::True : Element::Other;
+    case 'f': return is("false") ? Element::False : Element::Other;
+    default: return Element::Other;
+    }
+}
+
 class PlistReader {
 public:
     bool read(const pugi::xml_node& node, Value& out, int depth)
@@ -96,32 +131,24 @@ public:
         if (depth > kMaxDepth)
             return fail("nesting is deeper than " + std::to_string(kMaxDepth) + " levels");
         const char* name = node.name();
-        if (std::strcmp(name, "dict") == 0)
-            return readDict(node, out, depth);
-        if (std::strcmp(name, "array") == 0)
-            return readArray(node, out, depth);
-        if (std::strcmp(name, "string") == 0 || std::strcmp(name, "date") == 0) {
-            out = Value(textOf(node));
-            return true;
-        }
-        if (std::strcmp(name, "integer") == 0)
-            return readInteger(node, out);
-        if (std::strcmp(name, "real") == 0)
-            return readReal(node, out);
-        if (std::strcmp(name, "true") == 0) {
-            out = Value(true);
-            return true;
-        }
-        if (std::strcmp(name, "false") == 0) {
-            out = Value(false);
-            return true;
-        }
-        if (std::strcmp(name, "data") == 0) {
+        switch (elementOf(name)) {
+        case Element::Dict: return readDict(node, out, depth);
+        case Element::Array: return readArray(node, out, depth);
+        case Element::String:
+        case Element::Date: out = Value(textOf(node)); return true;
+        case Element::Integer: return readInteger(node, out);
+        case Element::Real: return readReal(node, out);
+        case Element::True: out = Value(true); return true;
+        case Element::False: out = Value(false); return true;
+        case Element::Data: {
             std::string bytes;
             if (!decodeBase64(textOf(node), bytes))
                 return fail("<data> is not base64");
             out = Value(std::move(bytes));
             return true;
+        }
+        case Element::Key:
+        case Element::Other: break;
         }
         return fail("<" + std::string(name) + "> is not a property list element");
     }
@@ -148,16 +175,17 @@ private:
     bool readDict(const pugi::xml_node& node, Value& out, int depth)
     {
         ValueMap entries;
+        entries.reserve(countElements(node) / 2);
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-            if (child.type() != pugi::node_element)
+            if (!isElement(child))
                 continue;
-            if (std::strcmp(child.name(), "key") != 0)
+            if (elementOf(child.name()) != Element::Key)
                 return fail("<" + std::string(child.name()) + "> without a <key> before it");
             std::string key = textOf(child);
             pugi::xml_node valueNode = child.next_sibling();
-            while (valueNode && valueNode.type() != pugi::node_element)
+            while (valueNode && !isElement(valueNode))
                 valueNode = valueNode.next_sibling();
-            if (!valueNode || std::strcmp(valueNode.name(), "key") == 0) {
+            if (!valueNode || elementOf(valueNode.name()) == Element::Key) {
                 m_reversedPath.push_back(key);
                 return fail("<key> has no value");
             }
@@ -176,8 +204,9 @@ private:
     bool readArray(const pugi::xml_node& node, Value& out, int depth)
     {
         ValueVector values;
+        values.reserve(countElements(node));
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-            if (child.type() != pugi::node_element)
+            if (!isElement(child))
                 continue;
             values.emplace_back();
             if (!read(child, values.back(), depth + 1)) {

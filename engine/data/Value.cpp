@@ -2,7 +2,8 @@
 
 #include "engine/data/NumberText.h"
 
-#include <cstring>
+#include <new>
+#include <utility>
 
 namespace engine {
 
@@ -29,34 +30,38 @@ Value::Value(bool value) : m_type(Type::BOOLEAN), m_bool(value) {}
 Value::Value(int value) : m_type(Type::INTEGER), m_int(value) {}
 Value::Value(float value) : m_type(Type::FLOAT), m_float(value) {}
 Value::Value(double value) : m_type(Type::DOUBLE), m_double(value) {}
-Value::Value(const char* text) : m_type(Type::STRING), m_int(0), m_string(text ? text : "") {}
-Value::Value(std::string text) : m_type(Type::STRING), m_int(0), m_string(std::move(text)) {}
-Value::Value(ValueVector values)
-    : m_type(Type::VECTOR), m_int(0), m_vector(std::make_unique<ValueVector>(std::move(values)))
-{
-}
-Value::Value(ValueMap entries)
-    : m_type(Type::MAP), m_int(0), m_map(std::make_unique<ValueMap>(std::move(entries)))
-{
-}
+Value::Value(const char* text) : m_type(Type::STRING), m_string(text ? text : "") {}
+Value::Value(std::string text) : m_type(Type::STRING), m_string(std::move(text)) {}
+Value::Value(ValueVector values) : m_type(Type::VECTOR), m_vector(new ValueVector(std::move(values))) {}
+Value::Value(ValueMap entries) : m_type(Type::MAP), m_map(new ValueMap(std::move(entries))) {}
 
-Value::Value(const Value& other) : m_int(0)
+Value::Value(const Value& other) : m_type(other.m_type)
 {
-    copyFrom(other);
+    switch (m_type) {
+    case Type::NONE: m_int = 0; break;
+    case Type::BOOLEAN: m_bool = other.m_bool; break;
+    case Type::INTEGER: m_int = other.m_int; break;
+    case Type::FLOAT: m_float = other.m_float; break;
+    case Type::DOUBLE: m_double = other.m_double; break;
+    case Type::STRING: new (&m_string) std::string(other.m_string); break;
+    case Type::VECTOR: m_vector = new ValueVector(*other.m_vector); break;
+    case Type::MAP: m_map = new ValueMap(*other.m_map); break;
+    }
 }
 
 Value::Value(Value&& other) noexcept : m_int(0)
 {
-    moveFrom(other);
+    takeFrom(other);
 }
 
 Value& Value::operator=(const Value& other)
 {
     if (this != &other) {
-        // `other` may live inside this value's own vector or map.
+        // `other` may live inside this value's own vector or map: copy it
+        // before this value's old contents are destroyed.
         Value copy(other);
-        reset();
-        moveFrom(copy);
+        destroy();
+        takeFrom(copy);
     }
     return *this;
 }
@@ -64,48 +69,55 @@ Value& Value::operator=(const Value& other)
 Value& Value::operator=(Value&& other) noexcept
 {
     if (this != &other) {
-        Value taken;
-        taken.moveFrom(other);
-        reset();
-        moveFrom(taken);
+        Value taken(std::move(other));
+        destroy();
+        takeFrom(taken);
     }
     return *this;
 }
 
-Value::~Value() = default;
-
-void Value::reset()
+Value::~Value()
 {
-    m_type = Type::NONE;
-    m_double = 0;
-    m_string.clear();
-    m_vector.reset();
-    m_map.reset();
+    destroy();
 }
 
-void Value::copyFrom(const Value& other)
+void Value::swap(Value& other) noexcept
 {
-    m_type = other.m_type;
+    Value held(std::move(other));
+    other.takeFrom(*this);
+    takeFrom(held);
+}
+
+void Value::destroy() noexcept
+{
     switch (m_type) {
-    case Type::NONE: m_int = 0; break;
-    case Type::BOOLEAN: m_bool = other.m_bool; break;
-    case Type::INTEGER: m_int = other.m_int; break;
-    case Type::FLOAT: m_float = other.m_float; break;
-    case Type::DOUBLE: m_double = other.m_double; break;
-    case Type::STRING: m_string = other.m_string; break;
-    case Type::VECTOR: m_vector = std::make_unique<ValueVector>(*other.m_vector); break;
-    case Type::MAP: m_map = std::make_unique<ValueMap>(*other.m_map); break;
+    case Type::STRING: m_string.~basic_string(); break;
+    case Type::VECTOR: delete m_vector; break;
+    case Type::MAP: delete m_map; break;
+    default: break;
     }
+    m_type = Type::NONE;
+    m_int = 0;
 }
 
-void Value::moveFrom(Value& other) noexcept
+void Value::takeFrom(Value& source) noexcept
 {
-    m_type = other.m_type;
-    std::memcpy(&m_double, &other.m_double, sizeof m_double); // whichever scalar is active
-    m_string = std::move(other.m_string);
-    m_vector = std::move(other.m_vector);
-    m_map = std::move(other.m_map);
-    other.reset();
+    switch (source.m_type) {
+    case Type::NONE: m_int = 0; break;
+    case Type::BOOLEAN: m_bool = source.m_bool; break;
+    case Type::INTEGER: m_int = source.m_int; break;
+    case Type::FLOAT: m_float = source.m_float; break;
+    case Type::DOUBLE: m_double = source.m_double; break;
+    case Type::STRING:
+        new (&m_string) std::string(std::move(source.m_string));
+        source.m_string.~basic_string();
+        break;
+    case Type::VECTOR: m_vector = source.m_vector; break;
+    case Type::MAP: m_map = source.m_map; break;
+    }
+    m_type = source.m_type;
+    source.m_type = Type::NONE;
+    source.m_int = 0;
 }
 
 bool Value::isNumber() const

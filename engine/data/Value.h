@@ -9,7 +9,6 @@
 // numbers are true when nonzero, strings read like atoi / strtod.
 // Vectors and maps convert to no scalar (0, false, "") and the null value to none.
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,22 +60,26 @@ public:
     bool operator==(const Value& other) const;
     bool operator!=(const Value& other) const { return !(*this == other); }
 
+    void swap(Value& other) noexcept;
+
 private:
     bool isNumber() const;
-    void reset();
-    void copyFrom(const Value& other);
-    void moveFrom(Value& other) noexcept;
+    // Frees what the active member owns and leaves the value null.
+    void destroy() noexcept;
+    // Moves `source` into this value, which must be null; leaves `source` null.
+    void takeFrom(Value& source) noexcept;
 
     Type m_type = Type::NONE;
+    // One member is active, chosen by m_type; the containers are owned.
     union {
         bool m_bool;
         int m_int;
         float m_float;
         double m_double;
+        std::string m_string;
+        ValueVector* m_vector;
+        ValueMap* m_map;
     };
-    std::string m_string;
-    std::unique_ptr<ValueVector> m_vector;
-    std::unique_ptr<ValueMap> m_map;
 };
 
 } // namespace engine

@@ -33,6 +33,8 @@ Value& ValueMap::at(const std::string& key)
 {
     const std::size_t index = indexOf(key);
     assert(index != npos && "ValueMap::at: missing key");
+    if (index == npos)
+        return (*this)[key]; // without asserts, a null entry rather than a stray reference
     return m_entries[index].second;
 }
 
@@ -47,7 +49,7 @@ Value& ValueMap::operator[](const std::string& key)
     const std::size_t index = indexOf(key);
     if (index != npos)
         return m_entries[index].second;
-    append(key, Value());
+    append(std::string(key), Value());
     return m_entries.back().second;
 }
 
@@ -79,12 +81,19 @@ void ValueMap::clear()
     m_index.clear();
 }
 
+void ValueMap::reserve(std::size_t capacity)
+{
+    m_entries.reserve(capacity);
+    if (capacity > kIndexThreshold)
+        m_index.reserve(capacity);
+}
+
 bool ValueMap::operator==(const ValueMap& other) const
 {
     return m_entries == other.m_entries;
 }
 
-void ValueMap::append(std::string key, Value value)
+void ValueMap::append(std::string&& key, Value&& value)
 {
     m_entries.emplace_back(std::move(key), std::move(value));
     if (m_entries.size() > kIndexThreshold) {

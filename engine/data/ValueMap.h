@@ -35,7 +35,7 @@ public:
     const_iterator find(const std::string& key) const;
     std::size_t count(const std::string& key) const { return indexOf(key) == npos ? 0 : 1; }
 
-    // The key must be present (asserted).
+    // The key must be present (asserted; a build without asserts inserts a null entry).
     Value& at(const std::string& key);
     // Value::Null when the key is missing.
     const Value& at(const std::string& key) const;
@@ -47,7 +47,7 @@ public:
     bool erase(const std::string& key);
     void clear();
 
-    void reserve(std::size_t capacity) { m_entries.reserve(capacity); }
+    void reserve(std::size_t capacity);
 
     bool operator==(const ValueMap& other) const;
     bool operator!=(const ValueMap& other) const { return !(*this == other); }
@@ -58,7 +58,7 @@ private:
     static constexpr std::size_t kIndexThreshold = 8;
 
     std::size_t indexOf(const std::string& key) const;
-    void append(std::string key, Value value);
+    void append(std::string&& key, Value&& value);
     void rebuildIndex();
 
     std::vector<value_type> m_entries;

@@ -84,6 +84,15 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
 void EventDispatcher::addListener(EventListener* listener)
 {
     listener->retain();
+    // Removed earlier in this dispatch and not yet flushed: drop that entry, or the
+    // listener would be kept twice and called twice.
+    for (auto* list : {&m_listeners, &m_pending}) {
+        auto stale = std::find(list->begin(), list->end(), listener);
+        if (stale != list->end()) {
+            list->erase(stale);
+            listener->release();
+        }
+    }
     listener->m_registered = true;
     listener->m_order = ++m_nextOrder;
     if (m_dispatchDepth > 0)
@@ -97,7 +106,16 @@ void EventDispatcher::unregister(EventListener* listener)
     if (!listener->m_registered)
         return;
     listener->m_registered = false;
+    // Claims die with the registration: a listener added again must not receive the
+    // moves of a later finger that happens to reuse the id.
+    if (listener->m_kind == EventListener::Kind::TOUCH_ONE_BY_ONE)
+        static_cast<EventListenerTouchOneByOne*>(listener)->m_claimedTouchIds.clear();
     m_hasRemovals = true;
+}
+
+void EventDispatcher::flushIfIdle()
+{
+    // Never from inside unregister: the removal loops below walk m_listeners.
     if (m_dispatchDepth == 0)
         flushChanges();
 }
@@ -106,6 +124,7 @@ void EventDispatcher::removeEventListener(EventListener* listener)
 {
     if (listener)
         unregister(listener);
+    flushIfIdle();
 }
 
 void EventDispatcher::removeEventListenersForTarget(const Node* node)
@@ -116,6 +135,7 @@ void EventDispatcher::removeEventListenersForTarget(const Node* node)
     for (EventListener* listener : m_pending)
         if (listener->m_node == node)
             unregister(listener);
+    flushIfIdle();
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName)
@@ -130,6 +150,7 @@ void EventDispatcher::removeCustomEventListeners(const std::string& eventName)
     for (EventListener* listener : m_pending)
         if (matches(listener))
             unregister(listener);
+    flushIfIdle();
 }
 
 void EventDispatcher::removeAllEventListeners()
@@ -138,6 +159,7 @@ void EventDispatcher::removeAllEventListeners()
         unregister(listener);
     for (EventListener* listener : m_pending)
         unregister(listener);
+    flushIfIdle();
 }
 
 void EventDispatcher::flushChanges()

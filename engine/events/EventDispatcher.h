@@ -61,6 +61,7 @@ private:
     void dispatchTouchesAllAtOnce(EventTouch& event, const std::vector<Touch*>& touches);
     void addListener(EventListener* listener);
     void unregister(EventListener* listener);
+    void flushIfIdle();
     void flushChanges();
 
     std::vector<EventListener*> m_listeners; // retained, in registration order

@@ -13,6 +13,8 @@ public:
     static LayerColor* create(const Color4B& color, float width, float height);
     bool initWithColor(const Color4B& color, float width, float height);
 
+    void draw(RenderQueue& queue, const AffineTransform& world) const override;
+
 protected:
     LayerColor() = default;
 };

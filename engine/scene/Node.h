@@ -22,6 +22,7 @@ namespace engine {
 
 class Action;
 class ActionManager;
+class RenderQueue;
 class Scheduler;
 
 class Node : public Ref {
@@ -156,6 +157,12 @@ public:
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
     void unscheduleAllCallbacks();
+
+    // -- Drawing: renderers walk the tree in drawing order and ask each visible node ----------
+    // `world` maps this node's coordinates to the window's (design units).
+    virtual void draw(RenderQueue&, const AffineTransform& /*world*/) const {}
+    // True when draw() covers the children too (a batch node draws them in one go).
+    virtual bool drawsOwnChildren() const { return false; }
 
     // Extra JSON members for scene dumps, such as "\"text\": \"abc\"" (without braces);
     // nodes with something to show beyond class, transform and frame override it.

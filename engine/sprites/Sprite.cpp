@@ -1,5 +1,7 @@
 #include "engine/sprites/Sprite.h"
 
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/RenderQueue.h"
 #include "engine/sprites/SpriteBatchNode.h"
 #include "engine/sprites/SpriteFrame.h"
 #include "engine/sprites/SpriteFrameCache.h"
@@ -49,6 +51,7 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName)
 Sprite::~Sprite()
 {
     safeRelease(m_frame);
+    safeRelease(m_program);
 }
 
 bool Sprite::init()
@@ -104,6 +107,72 @@ Texture2D* Sprite::getTexture() const
 SpriteBatchNode* Sprite::getBatchNode() const
 {
     return dynamic_cast<SpriteBatchNode*>(getParent());
+}
+
+void Sprite::setGLProgram(GLProgram* program)
+{
+    assignRetained(m_program, program);
+}
+
+void Sprite::draw(RenderQueue& queue, const AffineTransform& world) const
+{
+    if (!m_frame)
+        return;
+    fillQuad(*queue.allocateQuads(getTexture(), m_program, BlendFunc::ALPHA_PREMULTIPLIED, 1), world);
+}
+
+void Sprite::fillQuad(Quad& quad, const AffineTransform& world) const
+{
+    // The packer may have trimmed the picture: the frame's rectangle sits inside the
+    // original size, moved by the offset from the centre.
+    const Rect rect = m_frame->getRect();
+    const Size original = m_frame->getOriginalSize();
+    const Vec2 offset = m_frame->getOffset();
+    const float left = (original.width - rect.size.width) * 0.5f + offset.x;
+    const float bottom = (original.height - rect.size.height) * 0.5f + offset.y;
+    const float right = left + rect.size.width;
+    const float top = bottom + rect.size.height;
+
+    const Texture2D* texture = getTexture();
+    const float width = static_cast<float>(texture->getPixelsWide());
+    const float height = static_cast<float>(texture->getPixelsHigh());
+    const Rect& pixels = m_frame->getRectInPixels();
+    // Texture coordinates of the picture's corners: bottom-left, bottom-right, top-left, top-right.
+    Vec2 uv[4];
+    if (m_frame->isRotated()) {
+        // Packed turned a quarter clockwise: the picture's top edge runs down the region's right side.
+        const float u0 = pixels.origin.x / width, u1 = (pixels.origin.x + pixels.size.height) / width;
+        const float v0 = pixels.origin.y / height, v1 = (pixels.origin.y + pixels.size.width) / height;
+        uv[0] = {u0, v0};
+        uv[1] = {u0, v1};
+        uv[2] = {u1, v0};
+        uv[3] = {u1, v1};
+    } else {
+        const float u0 = pixels.origin.x / width, u1 = (pixels.origin.x + pixels.size.width) / width;
+        const float v0 = pixels.origin.y / height, v1 = (pixels.origin.y + pixels.size.height) / height;
+        uv[0] = {u0, v1};
+        uv[1] = {u1, v1};
+        uv[2] = {u0, v0};
+        uv[3] = {u1, v0};
+    }
+    if (m_flippedX) {
+        std::swap(uv[0], uv[1]);
+        std::swap(uv[2], uv[3]);
+    }
+    if (m_flippedY) {
+        std::swap(uv[0], uv[2]);
+        std::swap(uv[1], uv[3]);
+    }
+    const std::uint8_t alpha = getDisplayedOpacity();
+    const Color3B& colour = getDisplayedColor();
+    const Color4B premultiplied(static_cast<std::uint8_t>(colour.r * alpha / 255),
+                                static_cast<std::uint8_t>(colour.g * alpha / 255),
+                                static_cast<std::uint8_t>(colour.b * alpha / 255), alpha);
+    const Vec2 corners[4] = {{left, bottom}, {right, bottom}, {left, top}, {right, top}};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = world.apply(corners[i]);
+        quad.corners[i] = Vertex{p.x, p.y, premultiplied, uv[i].x, uv[i].y};
+    }
 }
 
 } // namespace engine

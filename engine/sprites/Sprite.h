@@ -9,9 +9,11 @@
 
 namespace engine {
 
+class GLProgram;
 class SpriteBatchNode;
 class SpriteFrame;
 class Texture2D;
+struct Quad;
 
 class Sprite : public Node {
 public:
@@ -46,11 +48,20 @@ public:
     // The batch node this sprite is drawn through, if its parent is one.
     SpriteBatchNode* getBatchNode() const;
 
+    // The program it is drawn with; null is the renderer's default.
+    void setGLProgram(GLProgram* program);
+    GLProgram* getGLProgram() const { return m_program; }
+
+    void draw(RenderQueue& queue, const AffineTransform& world) const override;
+    // The quad of the frame, flipped as set, in the coordinates `world` maps to.
+    void fillQuad(Quad& quad, const AffineTransform& world) const;
+
 protected:
     Sprite() = default;
 
 private:
     SpriteFrame* m_frame = nullptr;
+    GLProgram* m_program = nullptr;
     bool m_flippedX = false;
     bool m_flippedY = false;
 };

@@ -1,6 +1,7 @@
 #include "engine/sprites/SpriteBatchNode.h"
 
 #include "engine/base/Log.h"
+#include "engine/renderer/RenderQueue.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/Texture2D.h"
 #include "engine/sprites/TextureCache.h"
@@ -45,6 +46,26 @@ void SpriteBatchNode::addChild(Node* child, int localZOrder, int tag)
         return;
     }
     Node::addChild(child, localZOrder, tag);
+}
+
+} // namespace engine
+
+namespace engine {
+
+void SpriteBatchNode::draw(RenderQueue& queue, const AffineTransform& world) const
+{
+    std::size_t visible = 0;
+    for (const Node* child : getChildren())
+        visible += child->isVisible() ? 1 : 0;
+    if (visible == 0)
+        return;
+    Quad* quads = queue.allocateQuads(m_texture, nullptr, BlendFunc::ALPHA_PREMULTIPLIED, visible);
+    for (const Node* child : getChildren()) {
+        if (!child->isVisible())
+            continue;
+        // Only sprites are ever admitted as children.
+        static_cast<const Sprite*>(child)->fillQuad(*quads++, child->getNodeToParentTransform().concat(world));
+    }
 }
 
 } // namespace engine

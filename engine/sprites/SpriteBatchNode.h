@@ -23,6 +23,10 @@ public:
     using Node::addChild;
     void addChild(Node* child, int localZOrder, int tag) override;
 
+    // Every visible child sprite in one allocation of the queue: one draw call.
+    void draw(RenderQueue& queue, const AffineTransform& world) const override;
+    bool drawsOwnChildren() const override { return true; }
+
 private:
     SpriteBatchNode() = default;
     bool initWithTexture(Texture2D* texture, std::size_t capacity);

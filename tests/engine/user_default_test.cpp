@@ -76,6 +76,7 @@ TEST_F(Settings, TypedEntriesSurviveFlushAndRestart)
     fresh.setStringForKey("text", text);
     fresh.setStringForKey("empty", "");
     fresh.setStringForKey("number text", "12abc");
+    fresh.setIntegerForKey("key \"quoted\" & <odd>\n\tend", 9);
     fresh.setIntegerForKey("gone", 1);
     fresh.deleteValueForKey("gone");
     fresh.flush();
@@ -89,6 +90,7 @@ TEST_F(Settings, TypedEntriesSurviveFlushAndRestart)
     EXPECT_EQ(store.getDoubleForKey("double"), 0.1 + 0.2);
     EXPECT_EQ(store.getStringForKey("text"), text);
     EXPECT_EQ(store.getStringForKey("empty", "default"), "");
+    EXPECT_EQ(store.getIntegerForKey("key \"quoted\" & <odd>\n\tend"), 9);
     EXPECT_EQ(store.getIntegerForKey("gone", -1), -1);
     EXPECT_EQ(store.getIntegerForKey("unflushed", -1), -1);
 
@@ -146,7 +148,6 @@ TEST_F(Settings, CrashDuringFlushLeavesTheOldOrTheNewContents)
 {
     fillWith(UserDefault::getInstance(), 'A');
     UserDefault::getInstance().flush();
-    int sawA = 0, sawB = 0;
     for (int run = 0; run < 30; ++run) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -172,12 +173,10 @@ TEST_F(Settings, CrashDuringFlushLeavesTheOldOrTheNewContents)
         EXPECT_TRUE(log.lines.empty()) << log.lines.front();
         const char mark = static_cast<char>(store.getIntegerForKey("mark"));
         ASSERT_TRUE(mark == 'A' || mark == 'B') << static_cast<int>(mark);
-        (mark == 'A' ? sawA : sawB)++;
         for (int i = 0; i < 300; ++i)
             ASSERT_EQ(store.getStringForKey(("entry" + std::to_string(i)).c_str()), std::string(100, mark));
     }
     EXPECT_FALSE(fs::exists(UserDefault::getFilePath() + ".broken"));
-    std::printf("kills after A: %d, after B: %d\n", sawA, sawB);
 }
 
 } // namespace

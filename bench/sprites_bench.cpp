@@ -1,0 +1,35 @@
+// Building sprites and adding them to a batch node, as a stage build does for its crowd.
+
+#include "engine/backends/headless/HeadlessRunner.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene.h"
+#include "engine/sprites.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BuildBatchOf5000Sprites(benchmark::State& state)
+{
+    engine::HeadlessRunner runner(engine::Size(640, 960));
+    runner.installView(320, 480);
+    engine::FileUtils::getInstance().setResourceRoot(SHYGLIMPSE_BENCH_DATA_DIR);
+    engine::FileUtils::getInstance().setSearchPaths({"sprites"});
+    engine::Director::getInstance()->setContentScaleFactor(2);
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("sheet.plist");
+    for (auto _ : state) {
+        engine::SpriteBatchNode* batch = engine::SpriteBatchNode::create("sheet.png", 29);
+        for (int i = 0; i < 5000; ++i) {
+            engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(i % 2 ? "mob.png" : "small.png");
+            sprite->setAnchorPoint(engine::Vec2(0.5f, 0));
+            sprite->setPosition(static_cast<float>(i % 640), static_cast<float>(i / 640) * 40);
+            batch->addChild(sprite, 2, 2);
+        }
+        benchmark::DoNotOptimize(batch);
+        engine::AutoreleasePool::getInstance().drain();
+    }
+}
+BENCHMARK(BuildBatchOf5000Sprites)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,73 @@
+#include "EngineFixture.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/renderer.h"
+#include "engine/sprites.h"
+
+using namespace engine;
+
+class DrawListTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        FileUtils::getInstance().setResourceRoot(SHYGLIMPSE_TEST_DATA_DIR);
+        FileUtils::getInstance().setSearchPaths({"sprites"});
+        Director::getInstance()->setContentScaleFactor(2);
+        ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("sheet.plist"));
+    }
+    const DrawList& draw()
+    {
+        list.clear();
+        drawScene(*scene, list);
+        return list;
+    }
+    DrawList list;
+};
+
+TEST_F(DrawListTest, ABatchNodeIsOneCallAndNeighboursOfOneTextureMerge)
+{
+    SpriteBatchNode* batch = SpriteBatchNode::create("sheet.png", 2000);
+    for (int i = 0; i < 2000; ++i)
+        batch->addChild(Sprite::createWithSpriteFrameName(i % 2 ? "mob.png" : "small.png"), 2, 2);
+    scene->addChild(batch, 1);
+    EXPECT_EQ(draw().getCommands().size(), 1u);
+    EXPECT_EQ(list.getQuadCount(), 2000u);
+
+    scene->addChild(Sprite::createWithSpriteFrameName("mob.png"), 2); // same texture: merges
+    scene->addChild(LayerColor::create(Color4B(0, 0, 0, 128), 10, 10), 3);
+    scene->addChild(Sprite::createWithSpriteFrameName("mob.png"), 4);
+    EXPECT_EQ(draw().getCommands().size(), 3u);
+}
+
+TEST_F(DrawListTest, SpriteQuadLandsAtItsBoxWithMirroredAndPremultipliedCorners)
+{
+    Sprite* mob = Sprite::createWithSpriteFrameName("mob.png");
+    mob->setAnchorPoint(Vec2(0, 0));
+    mob->setPosition(10, 20);
+    mob->setOpacity(128);
+    scene->addChild(mob);
+    const Quad& plain = draw().getQuads()[0];
+    EXPECT_EQ(Vec2(plain.corners[0].x, plain.corners[0].y), Vec2(10, 20));
+    EXPECT_EQ(Vec2(plain.corners[3].x, plain.corners[3].y), Vec2(50, 100));
+    EXPECT_EQ(plain.corners[0].color, Color4B(128, 128, 128, 128));
+    // The frame is the left 80 of 128 pixels, the bottom of the picture at v = 1.
+    EXPECT_FLOAT_EQ(plain.corners[0].u, 0);
+    EXPECT_FLOAT_EQ(plain.corners[1].u, 80.0f / 128);
+    EXPECT_FLOAT_EQ(plain.corners[0].v, 1);
+
+    mob->setFlippedX(true);
+    const Quad& mirrored = draw().getQuads()[0];
+    EXPECT_FLOAT_EQ(mirrored.corners[0].u, 80.0f / 128);
+    EXPECT_EQ(Vec2(mirrored.corners[0].x, mirrored.corners[0].y), Vec2(10, 20));
+}
+
+TEST_F(DrawListTest, HiddenNodesAndTheirChildrenDrawNothing)
+{
+    Node* parent = Node::create();
+    parent->addChild(Sprite::createWithSpriteFrameName("mob.png"));
+    parent->setVisible(false);
+    scene->addChild(parent);
+    EXPECT_EQ(draw().getQuadCount(), 0u);
+}

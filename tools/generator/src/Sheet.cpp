@@ -1,0 +1,112 @@
+#include "Sheet.h"
+
+#include "Files.h"
+
+#include <algorithm>
+#include <numeric>
+#include <sstream>
+#include <stdexcept>
+
+namespace gen {
+
+namespace {
+constexpr int kPadding = 2;
+constexpr int kMaxSide = 2048;
+
+// Shelf packing of the frames (tallest first) into a strip of the given width;
+// returns the height used, or -1 when a frame is wider than the strip.
+int shelfPack(std::vector<Frame>& frames, const std::vector<size_t>& order, int width) {
+    int x = 0, y = 0, shelf = 0;
+    for (size_t i : order) {
+        Frame& f = frames[i];
+        int w = f.image.width() + kPadding, h = f.image.height() + kPadding;
+        if (w > width) return -1;
+        if (x + w > width) {
+            y += shelf;
+            x = 0;
+            shelf = 0;
+        }
+        f.x = x;
+        f.y = y;
+        x += w;
+        shelf = std::max(shelf, h);
+    }
+    return y + shelf;
+}
+
+int nextPow2(int v) {
+    int p = 1;
+    while (p < v) p *= 2;
+    return p;
+}
+}  // namespace
+
+Sheet::Sheet(std::string plistPath, std::string textureName)
+    : m_plistPath(std::move(plistPath)), m_textureName(std::move(textureName)) {}
+
+void Sheet::add(const std::string& name, const Image& image) {
+    if (find(name)) throw std::runtime_error("frame " + name + " added twice");
+    m_frames.push_back({name, image});
+}
+
+const Frame* Sheet::find(const std::string& name) const {
+    for (const Frame& f : m_frames) {
+        if (f.name == name) return &f;
+    }
+    return nullptr;
+}
+
+void Sheet::pack() {
+    std::vector<size_t> order(m_frames.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return m_frames[a].image.height() > m_frames[b].image.height();
+    });
+    long best = -1;
+    int bestWidth = 0;
+    for (int width = 64; width <= kMaxSide; width *= 2) {
+        int used = shelfPack(m_frames, order, width);
+        if (used < 0 || used > kMaxSide) continue;
+        long area = static_cast<long>(width) * nextPow2(used);
+        if (best < 0 || area < best) {
+            best = area;
+            bestWidth = width;
+        }
+    }
+    if (best < 0) throw std::runtime_error(m_plistPath + ": frames do not fit 2048 x 2048");
+    m_width = bestWidth;
+    m_height = nextPow2(shelfPack(m_frames, order, bestWidth));
+}
+
+void Sheet::write(const std::string& root) {
+    pack();
+    Image atlas(m_width, m_height);
+    for (const Frame& f : m_frames) blit(atlas, f.image, f.x, f.y);
+    std::string folder = parentFolder(root + "/" + m_plistPath);
+    makeFolders(folder);
+    writePng(atlas, folder + "/" + m_textureName);
+
+    std::ostringstream out;
+    out << plistHeader() << "<dict>\n\t<key>frames</key>\n\t<dict>\n";
+    for (const Frame& f : m_frames) {
+        int w = f.image.width(), h = f.image.height();
+        out << "\t\t<key>" << f.name << "</key>\n\t\t<dict>\n"
+            << "\t\t\t<key>frame</key>\n\t\t\t<string>{{" << f.x << "," << f.y << "},{" << w << ","
+            << h << "}}</string>\n"
+            << "\t\t\t<key>offset</key>\n\t\t\t<string>{0,0}</string>\n"
+            << "\t\t\t<key>rotated</key>\n\t\t\t<false/>\n"
+            << "\t\t\t<key>sourceColorRect</key>\n\t\t\t<string>{{0,0},{" << w << "," << h
+            << "}}</string>\n"
+            << "\t\t\t<key>sourceSize</key>\n\t\t\t<string>{" << w << "," << h << "}</string>\n"
+            << "\t\t</dict>\n";
+    }
+    out << "\t</dict>\n\t<key>metadata</key>\n\t<dict>\n"
+        << "\t\t<key>format</key>\n\t\t<integer>2</integer>\n"
+        << "\t\t<key>realTextureFileName</key>\n\t\t<string>" << m_textureName << "</string>\n"
+        << "\t\t<key>size</key>\n\t\t<string>{" << m_width << "," << m_height << "}</string>\n"
+        << "\t\t<key>textureFileName</key>\n\t\t<string>" << m_textureName << "</string>\n"
+        << "\t</dict>\n</dict>\n</plist>\n";
+    writeText(root + "/" + m_plistPath, out.str());
+}
+
+}  // namespace gen
