@@ -1,8 +1,12 @@
 #include "Bridge/HostCallbacks.h"
 
 #include "Bridge/BridgeLog.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 float HostCallbacks::windowSizeX()
 {
@@ -37,4 +41,11 @@ void HostCallbacks::tweetCompleted(bool achieved)
         return;
     }
     bridgeLog("ツイート完了");
+    engine::Director* director = engine::Director::getInstanceIfAlive();
+    engine::Scene* scene = director ? director->getRunningScene() : nullptr;
+    if (!scene)
+        return;
+    engine::CallFunc* dispatch = engine::CallFunc::create(
+        [] { engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("XXXXX"); });
+    scene->runAction(engine::Sequence::create(engine::DelayTime::create(0.1f), dispatch, nullptr));
 }

@@ -92,6 +92,15 @@ TEST_P(EntryPoints, TweetRewardDispatchesXXXXXOnTheRunningSceneAfterOneTenthOfAS
     EXPECT_EQ(m_tweets, 1);
 }
 
+TEST_P(EntryPoints, TweetRewardIsLostWhenItsSceneIsReplacedFirst)
+{
+    engine::Director::getInstance()->runWithScene(engine::Scene::create());
+    tweetCompleted(true);
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    m_runner.step(30);
+    EXPECT_EQ(m_tweets, 0);
+}
+
 TEST_P(EntryPoints, TweetRewardWithoutARunningSceneOnlyLogs)
 {
     tweetCompleted(true);
