@@ -32,7 +32,7 @@ bool parseCount(const std::string& text, unsigned& count)
 const char* programUsage()
 {
     return "usage: shyglimpse [--headless] [--frame-size WxH] [--ticks N] [--script FILE] [--dump FILE]\n"
-           "                  [--resources DIR] [--writable DIR] [--scene NAME]\n"
+           "                  [--resources DIR] [--writable DIR] [--scene NAME] [--host java|none]\n"
            "  --headless        run without a window, in ticks of 1/60 s, as fast as possible\n"
            "  --frame-size WxH  the device screen in pixels (default 640x1136)\n"
            "  --ticks N         run N ticks (after the script, if one is given)\n"
@@ -41,7 +41,9 @@ const char* programUsage()
            "  --dump FILE       write the running scene tree as JSON at the end\n"
            "  --resources DIR   the game's data (default: the Resources folder it was built with)\n"
            "  --writable DIR    where saved progress goes (default ~/.local/share/shyglimpse)\n"
-           "  --scene NAME      the first scene to run\n";
+           "  --scene NAME      the first scene to run\n"
+           "  --host java|none  send the game's requests to the reference Java host (default java,\n"
+           "                    when a JDK is found) or only log them\n";
 }
 
 bool parseProgramOptions(int argc, char** argv, ProgramOptions& options, std::string& error)
@@ -92,6 +94,13 @@ bool parseProgramOptions(int argc, char** argv, ProgramOptions& options, std::st
         } else if (option == "--scene") {
             if (!value(options.scene))
                 return false;
+        } else if (option == "--host") {
+            if (!value(options.host))
+                return false;
+            if (options.host != "java" && options.host != "none") {
+                error = "--host wants java or none, not '" + options.host + "'";
+                return false;
+            }
         } else {
             error = "unknown option '" + option + "'";
             return false;

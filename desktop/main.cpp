@@ -1,5 +1,6 @@
 // shyglimpse: the game in a window, or headless in exact ticks for scripts and tests.
 
+#include "Bridge/JavaHost.h"
 #include "DemoApplication.h"
 #include "HeadlessTarget.h"
 #include "ProgramOptions.h"
@@ -57,6 +58,8 @@ int main(int argc, char** argv)
         files.setResourceRoot(options.resourceDir);
     if (!options.writableDir.empty())
         files.setWritablePath(options.writableDir);
+    if (options.host == "java" && !startJavaHost(error))
+        std::fprintf(stderr, "shyglimpse: no Java host (%s); host requests are only logged\n", error.c_str());
     if (!options.headless)
         std::fprintf(stderr, "shyglimpse: this build has no window backend; running headless\n");
 
