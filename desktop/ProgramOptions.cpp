@@ -33,12 +33,18 @@ const char* programUsage()
 {
     return "usage: shyglimpse [--headless] [--frame-size WxH] [--ticks N] [--script FILE] [--dump FILE]\n"
            "                  [--resources DIR] [--writable DIR] [--scene NAME] [--host java|none]\n"
+           "                  [--screenshot FILE] [--stats]\n"
+           "  (default: a window in real time; with a script or a screenshot, fixed ticks\n"
+           "   of 1/60 s, each drawn; without a display, headless)\n"
            "  --headless        run without a window, in ticks of 1/60 s, as fast as possible\n"
            "  --frame-size WxH  the device screen in pixels (default 640x1136)\n"
            "  --ticks N         run N ticks (after the script, if one is given)\n"
            "  --script FILE     play a script: wait S, tap X Y, down X Y, move X Y, up X Y,\n"
            "                    drag X1 Y1 X2 Y2 S, background, foreground, dump FILE, # comment\n"
+           "                    screenshot FILE\n"
            "  --dump FILE       write the running scene tree as JSON at the end\n"
+           "  --screenshot FILE write a PNG of the window at the end (default after 180 ticks)\n"
+           "  --stats           print frames, draw calls and frame times at exit\n"
            "  --resources DIR   the game's data (default: the Resources folder it was built with)\n"
            "  --writable DIR    where saved progress goes (default ~/.local/share/shyglimpse)\n"
            "  --scene NAME      the first scene to run\n"
@@ -91,6 +97,11 @@ bool parseProgramOptions(int argc, char** argv, ProgramOptions& options, std::st
         } else if (option == "--dump") {
             if (!value(options.dumpFile))
                 return false;
+        } else if (option == "--screenshot") {
+            if (!value(options.screenshotFile))
+                return false;
+        } else if (option == "--stats") {
+            options.stats = true;
         } else if (option == "--scene") {
             if (!value(options.scene))
                 return false;

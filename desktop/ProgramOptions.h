@@ -15,6 +15,8 @@ struct ProgramOptions {
     std::string scriptFile;
     std::string dumpFile;
     std::string scene;
+    std::string screenshotFile;
+    bool stats = false;
     // "java": requests reach the reference Java host when a JDK is found; "none": logged no-ops.
     std::string host = "java";
     bool showHelp = false;

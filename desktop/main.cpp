@@ -6,7 +6,9 @@
 #include "ProgramOptions.h"
 #include "Script.h"
 #include "ScriptPlayer.h"
+#include "WindowTarget.h"
 
+#include "engine/backends/desktop/DesktopRunner.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -35,6 +37,43 @@ int fail(const std::string& message, int code)
     return code;
 }
 
+void printWindowStats(engine::DesktopRunner& runner)
+{
+    const engine::RenderStats& render = runner.getRenderer().getStats();
+    const engine::FrameTimes& times = runner.getFrameTimes();
+    const double perFrame = render.frames ? static_cast<double>(render.drawCalls) / static_cast<double>(render.frames) : 0;
+    std::printf("stats: %llu frames, %llu draw calls (%.1f per frame), frame time mean %.2f ms, worst %.2f ms\n",
+                static_cast<unsigned long long>(render.frames), static_cast<unsigned long long>(render.drawCalls),
+                perFrame, times.getMean() * 1000, times.getWorst() * 1000);
+}
+
+// In the window: real time, or fixed drawn ticks when a script or a screenshot must come out exact.
+int runInWindow(engine::DesktopRunner& runner, const ProgramOptions& options, const std::vector<ScriptCommand>& script)
+{
+    DemoApplication application;
+    if (!runner.launch(application))
+        return fail("the application did not launch", 1);
+    std::string error;
+    const bool fixedTicks = !options.scriptFile.empty() || !options.screenshotFile.empty();
+    if (fixedTicks) {
+        runner.getWindow().setVsync(false);
+        runner.setPlayerInputEnabled(false);
+        WindowTarget target(runner);
+        if (!playScript(script, options.scriptFile, target, error))
+            return fail(error, 2);
+        runner.step(options.ticks.value_or(options.scriptFile.empty() ? 180 : 0));
+        if (!options.screenshotFile.empty() && !target.screenshot(options.screenshotFile, error))
+            return fail(error, 1);
+    } else {
+        runner.run(options.ticks);
+    }
+    if (!options.dumpFile.empty() && !writeSceneDump(options.dumpFile, error))
+        return fail(error, 1);
+    if (options.stats)
+        printWindowStats(runner);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -60,8 +99,14 @@ int main(int argc, char** argv)
         files.setWritablePath(options.writableDir);
     if (options.host == "java" && !startJavaHost(error))
         std::fprintf(stderr, "shyglimpse: no Java host (%s); host requests are only logged\n", error.c_str());
-    if (!options.headless)
-        std::fprintf(stderr, "shyglimpse: this build has no window backend; running headless\n");
+    if (!options.headless) {
+        std::unique_ptr<engine::DesktopRunner> window = engine::DesktopRunner::create("shyglimpse", options.frameSize, error);
+        if (window)
+            return runInWindow(*window, options, script);
+        std::fprintf(stderr, "shyglimpse: no window: %s; running headless\n", error.c_str());
+    }
+    if (!options.screenshotFile.empty())
+        return fail("--screenshot needs a window (run without --headless, with a display or SDL_VIDEODRIVER=offscreen)", 2);
 
     engine::HeadlessRunner runner(options.frameSize);
     DemoApplication application;
@@ -76,5 +121,7 @@ int main(int argc, char** argv)
 
     if (!options.dumpFile.empty() && !writeSceneDump(options.dumpFile, error))
         return fail(error, 1);
+    if (options.stats)
+        std::printf("stats: %llu ticks, headless (nothing drawn)\n", static_cast<unsigned long long>(runner.getTicks()));
     return 0;
 }

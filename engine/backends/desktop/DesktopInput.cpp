@@ -1,0 +1,151 @@
+#include "engine/backends/desktop/DesktopInput.h"
+
+#include "engine/backends/desktop/DesktopWindow.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/View.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+namespace {
+
+void dispatchTouch(EventTouch::Phase phase, int id, const Vec2& location)
+{
+    Director::getInstance()->getEventDispatcher()->dispatchTouches(phase, {TouchPoint{id, location}});
+    AutoreleasePool::getInstance().drain();
+}
+
+void dispatchKey(KeyCode key, bool pressed)
+{
+    Director::getInstance()->getEventDispatcher()->dispatchKey(key, pressed);
+    AutoreleasePool::getInstance().drain();
+}
+
+// Fingers after the mouse's id 0.
+int fingerId(SDL_FingerID finger)
+{
+    return static_cast<int>(finger & 0x3fffffff) + 1;
+}
+
+} // namespace
+
+Vec2 DesktopInput::toWindowPoint(float windowX, float windowY) const
+{
+    const View* view = Director::getInstance()->getOpenGLView();
+    const Size window = m_window.getWindowSize();
+    if (!view || window.width <= 0 || window.height <= 0)
+        return {windowX, window.height - windowY};
+    const Size frame = view->getFrameSize();
+    return view->framePointToWindow({windowX * frame.width / window.width, windowY * frame.height / window.height});
+}
+
+void DesktopInput::handle(const SDL_Event& event)
+{
+    if (event.type == SDL_QUIT) {
+        m_quit = true;
+        return;
+    }
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        m_quit = true;
+        return;
+    }
+    if (!m_playerInput)
+        return;
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // Touches arrive as finger events; SDL's mouse copies of them would be a second finger.
+        if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID)
+            return;
+        if ((event.type == SDL_MOUSEBUTTONDOWN) == m_mouseDown)
+            return;
+        m_mouseDown = event.type == SDL_MOUSEBUTTONDOWN;
+        m_mousePoint = toWindowPoint(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        dispatchTouch(m_mouseDown ? EventTouch::Phase::BEGAN : EventTouch::Phase::ENDED, 0, m_mousePoint);
+        return;
+    case SDL_MOUSEMOTION:
+        if (!m_mouseDown || event.motion.which == SDL_TOUCH_MOUSEID)
+            return;
+        m_mousePoint = toWindowPoint(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+        dispatchTouch(EventTouch::Phase::MOVED, 0, m_mousePoint);
+        return;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        const Size window = m_window.getWindowSize();
+        const Vec2 point = toWindowPoint(event.tfinger.x * window.width, event.tfinger.y * window.height);
+        const EventTouch::Phase phase = event.type == SDL_FINGERDOWN   ? EventTouch::Phase::BEGAN
+                                        : event.type == SDL_FINGERUP   ? EventTouch::Phase::ENDED
+                                                                       : EventTouch::Phase::MOVED;
+        dispatchTouch(phase, fingerId(event.tfinger.fingerId), point);
+        return;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
+            dispatchKey(KeyCode::BACK, event.type == SDL_KEYDOWN);
+        return;
+    case SDL_WINDOWEVENT:
+        handleWindowEvent(event);
+        return;
+    default:
+        return;
+    }
+}
+
+void DesktopInput::handleWindowEvent(const SDL_Event& event)
+{
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        enterBackground();
+        return;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        // A window that never had the focus (a bare X server has no window manager to give it) is not leaving it.
+        if (m_hadFocus)
+            enterBackground();
+        return;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        m_hadFocus = true;
+        enterForeground();
+        return;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+        enterForeground();
+        return;
+    default:
+        return;
+    }
+}
+
+void DesktopInput::enterBackground()
+{
+    if (m_background)
+        return;
+    m_background = true;
+    if (m_mouseDown) {
+        m_mouseDown = false;
+        // The button may come up while the window is away: the game must not wait for it.
+        Director::getInstance()->getEventDispatcher()->dispatchTouches(EventTouch::Phase::CANCELLED,
+                                                                       {TouchPoint{0, m_mousePoint}});
+    }
+    if (Application* application = Application::getInstance())
+        application->applicationDidEnterBackground();
+    AutoreleasePool::getInstance().drain();
+}
+
+void DesktopInput::enterForeground()
+{
+    if (!m_background)
+        return;
+    m_background = false;
+    if (Application* application = Application::getInstance())
+        application->applicationWillEnterForeground();
+    AutoreleasePool::getInstance().drain();
+}
+
+} // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// Turns SDL's events into the engine's: the left mouse button is finger 0, touch
+// screen fingers keep their own ids (from 1), positions go from the window's
+// screen coordinates through the frame's pixels to window design units (the view
+// converts); Escape and the Android back key are KeyCode::BACK; minimising the
+// window or losing its focus is the application's background, restoring it the
+// foreground. Closing the window asks the loop to quit.
+
+#include "engine/base/Geometry.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class DesktopWindow;
+
+class DesktopInput {
+public:
+    explicit DesktopInput(const DesktopWindow& window) : m_window(window) {}
+
+    // While a script plays, the player's own input and window changes are ignored
+    // so that the run stays exact; closing still quits.
+    void setPlayerInputEnabled(bool enabled) { m_playerInput = enabled; }
+    void handle(const SDL_Event& event);
+    bool isQuitRequested() const { return m_quit; }
+    bool isInBackground() const { return m_background; }
+
+    // The same transitions the window's events cause, for scripts.
+    void enterBackground();
+    void enterForeground();
+
+private:
+    Vec2 toWindowPoint(float windowX, float windowY) const;
+    void handleWindowEvent(const SDL_Event& event);
+
+    const DesktopWindow& m_window;
+    bool m_playerInput = true;
+    bool m_quit = false;
+    bool m_background = false;
+    bool m_hadFocus = false;
+    bool m_mouseDown = false;
+    Vec2 m_mousePoint; // window design units
+};
+
+} // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+// Runs the engine in an SDL2 window: the director ticks, the GL renderer draws
+// each tick's frame, and the frame is presented. In real time (`run`) a tick lasts
+// as long as the last frame took, paced by vsync or, without it, by sleeping to
+// the director's frame interval; in fixed steps (`step`, for scripts) every tick is
+// 1/60 s and is drawn, as fast as the machine goes, so screenshots are exact.
+// Input is injected like the headless runner's, in window design units.
+//
+// The runner owns the director for its lifetime, like the headless runner, and
+// tears it down while the GL context still exists.
+
+#include "engine/backends/desktop/DesktopInput.h"
+#include "engine/backends/desktop/DesktopWindow.h"
+#include "engine/backends/desktop/FrameTimes.h"
+#include "engine/backends/desktop/GLRenderer.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class Application;
+
+class DesktopRunner {
+public:
+    static constexpr float FIXED_TICK = 1.0f / 60;
+
+    // Null with `error` set (one line) when no window with a GL context can be made.
+    // `frameSize`: the window in pixels, which becomes the view's frame.
+    static std::unique_ptr<DesktopRunner> create(const std::string& title, const Size& frameSize, std::string& error);
+    DesktopRunner(const DesktopRunner&) = delete;
+    DesktopRunner& operator=(const DesktopRunner&) = delete;
+    ~DesktopRunner();
+
+    bool launch(Application& application);
+
+    // Fixed ticks of 1/60 s, each drawn and presented, without waiting; while the
+    // frame loop is stopped no time passes. Returns early when the window closes.
+    void step(unsigned ticks = 1);
+    // Real time until the window is closed, or until `maxTicks` ticks have run.
+    void run(std::optional<unsigned> maxTicks);
+    bool isQuitRequested() const { return m_input.isQuitRequested(); }
+    std::uint64_t getTicks() const { return m_ticks; }
+
+    void touchDown(int id, const Vec2& location);
+    void touchMove(int id, const Vec2& location);
+    void touchUp(int id, const Vec2& location);
+    void enterBackground() { m_input.enterBackground(); }
+    void enterForeground() { m_input.enterForeground(); }
+    // Only the quit request is taken from the window while a script plays.
+    void setPlayerInputEnabled(bool enabled) { m_input.setPlayerInputEnabled(enabled); }
+
+    DesktopWindow& getWindow() { return *m_window; }
+    GLRenderer& getRenderer() { return *m_renderer; }
+    // Tick, draw and present, per frame drawn.
+    const FrameTimes& getFrameTimes() const { return m_frameTimes; }
+
+private:
+    DesktopRunner(const Size& frameSize, std::unique_ptr<DesktopWindow> window, std::unique_ptr<GLRenderer> renderer);
+    void pumpEvents();
+    void tick(float seconds);
+
+    std::unique_ptr<DesktopWindow> m_window;
+    std::unique_ptr<GLRenderer> m_renderer;
+    DesktopInput m_input;
+    FrameTimes m_frameTimes;
+    std::uint64_t m_ticks = 0;
+};
+
+} // namespace engine

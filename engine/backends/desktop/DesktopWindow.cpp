@@ -1,0 +1,122 @@
+#include "engine/backends/desktop/DesktopWindow.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+void requestContext(bool gles)
+{
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : 0);
+    // Minor version 0: asking for ES 2.1 (SDL's default minor) fails with GLXBadFBConfig.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
+} // namespace
+
+std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, const Size& frameSize, std::string& error)
+{
+    // Mesa answers a request for ES 2.0 with ES 3.2 unless told otherwise; the
+    // renderer is written for 2.0 and should see exactly that.
+    setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    // SDL falls back to drawing off screen when there is no display; only those who ask for that get it.
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0 && !(requested && std::strstr(requested, "offscreen"))) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no display (SDL_VIDEODRIVER=offscreen draws without one)";
+        return nullptr;
+    }
+    std::unique_ptr<DesktopWindow> window(new DesktopWindow());
+    std::string esError;
+    if (!window->createContext(true, frameSize, esError) && !window->createContext(false, frameSize, error)) {
+        error = "no OpenGL ES 2.0 (" + esError + ") nor OpenGL 2.1 context (" + error + ")";
+        return nullptr;
+    }
+    SDL_SetWindowTitle(window->m_window, title.c_str());
+    return window;
+}
+
+bool DesktopWindow::createContext(bool gles, const Size& frameSize, std::string& error)
+{
+    requestContext(gles);
+    m_window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(frameSize.width),
+                                static_cast<int>(frameSize.height), SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_window) {
+        error = SDL_GetError();
+        return false;
+    }
+    m_context = SDL_GL_CreateContext(m_window);
+    std::string missing;
+    if (!m_context || !m_gl.load(missing)) {
+        error = m_context ? "the context lacks " + missing : SDL_GetError();
+        if (m_context)
+            SDL_GL_DeleteContext(m_context);
+        SDL_DestroyWindow(m_window);
+        m_context = nullptr;
+        m_window = nullptr;
+        return false;
+    }
+    m_gles = gles;
+    setVsync(true);
+    const char* version = reinterpret_cast<const char*>(m_gl.GetString(GL_VERSION));
+    const char* renderer = reinterpret_cast<const char*>(m_gl.GetString(GL_RENDERER));
+    m_description = std::string(version ? version : "?") + " on " + (renderer ? renderer : "?") + ", SDL video driver "
+                    + SDL_GetCurrentVideoDriver();
+    return true;
+}
+
+DesktopWindow::~DesktopWindow()
+{
+    if (m_context)
+        SDL_GL_DeleteContext(m_context);
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Size DesktopWindow::getWindowSize() const
+{
+    int width = 0, height = 0;
+    SDL_GetWindowSize(m_window, &width, &height);
+    return Size(static_cast<float>(width), static_cast<float>(height));
+}
+
+Size DesktopWindow::getDrawableSize() const
+{
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(m_window, &width, &height);
+    return Size(static_cast<float>(width), static_cast<float>(height));
+}
+
+void DesktopWindow::swapBuffers()
+{
+    SDL_GL_SwapWindow(m_window);
+}
+
+void DesktopWindow::setVsync(bool enabled)
+{
+    // Adaptive vsync where offered, plain vsync otherwise; where neither is, the loop paces frames.
+    if (!enabled)
+        SDL_GL_SetSwapInterval(0);
+    else if (SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(1);
+}
+
+} // namespace engine

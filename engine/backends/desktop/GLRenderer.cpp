@@ -1,0 +1,247 @@
+#include "engine/backends/desktop/GLRenderer.h"
+
+#include "engine/backends/desktop/DesktopWindow.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/SceneWalker.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
+#include "engine/sprites/Texture2D.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+static_assert(sizeof(Vertex) == 20 && offsetof(Vertex, color) == 8 && offsetof(Vertex, u) == 12,
+              "the vertex layout the attribute pointers describe");
+
+// Decoding more images at once mostly adds decoded pixels waiting for the upload.
+constexpr unsigned kDecodeThreads = 2;
+
+const void* byteOffset(std::size_t bytes)
+{
+    return reinterpret_cast<const void*>(bytes);
+}
+
+} // namespace
+
+std::unique_ptr<GLRenderer> GLRenderer::create(const DesktopWindow& window, std::string& error)
+{
+    std::unique_ptr<GLRenderer> renderer(new GLRenderer(window));
+    if (!renderer->init(error))
+        return nullptr;
+    return renderer;
+}
+
+GLRenderer::GLRenderer(const DesktopWindow& window)
+    : m_window(window), m_gl(window.gl()), m_textures(window.gl(), kDecodeThreads)
+{
+}
+
+bool GLRenderer::init(std::string& error)
+{
+    m_defaultProgram = GLShaderProgram::build(m_gl, GLShaderProgram::DEFAULT_VERTEX_SOURCE,
+                                              GLShaderProgram::DEFAULT_FRAGMENT_SOURCE, error);
+    if (!m_defaultProgram) {
+        error = "the built-in program does not build: " + error;
+        return false;
+    }
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    m_gl.GenTextures(1, &m_whiteTexture);
+    m_gl.BindTexture(GL_TEXTURE_2D, m_whiteTexture);
+    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+
+    // Two triangles per quad, corners in the order bottom-left, bottom-right, top-left, top-right.
+    std::vector<GLushort> indices(MAX_QUADS_PER_DRAW * 6);
+    for (std::size_t quad = 0; quad < MAX_QUADS_PER_DRAW; ++quad) {
+        const auto first = static_cast<GLushort>(quad * 4);
+        const GLushort corners[6] = {first, static_cast<GLushort>(first + 1), static_cast<GLushort>(first + 2),
+                                     static_cast<GLushort>(first + 2), static_cast<GLushort>(first + 1),
+                                     static_cast<GLushort>(first + 3)};
+        std::copy(corners, corners + 6, indices.begin() + static_cast<std::ptrdiff_t>(quad * 6));
+    }
+    m_gl.GenBuffers(1, &m_indexBuffer);
+    m_gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+    m_gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+                    indices.data(), GL_STATIC_DRAW);
+    m_gl.GenBuffers(1, &m_vertexBuffer);
+    m_gl.BindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+    m_gl.EnableVertexAttribArray(GLProgram::ATTRIBUTE_POSITION);
+    m_gl.EnableVertexAttribArray(GLProgram::ATTRIBUTE_COLOR);
+    m_gl.EnableVertexAttribArray(GLProgram::ATTRIBUTE_TEX_COORD);
+    m_gl.Enable(GL_BLEND);
+    m_gl.Disable(GL_DEPTH_TEST);
+    m_gl.Disable(GL_CULL_FACE);
+    m_gl.ActiveTexture(GL_TEXTURE0);
+    return true;
+}
+
+GLRenderer::~GLRenderer()
+{
+    if (m_installed) {
+        if (Director* director = Director::getInstanceIfAlive())
+            director->setFrameHook(nullptr);
+        ScreenCapture::getInstance().setFrameReader(nullptr);
+    }
+    m_gl.DeleteBuffers(1, &m_vertexBuffer);
+    m_gl.DeleteBuffers(1, &m_indexBuffer);
+    m_gl.DeleteTextures(1, &m_whiteTexture);
+}
+
+void GLRenderer::install()
+{
+    m_installed = true;
+    m_textures.install();
+    ScreenCapture::getInstance().setFrameReader(this);
+    Director::getInstance()->setFrameHook([this](Scene* scene) {
+        drawFrame(*scene);
+        ScreenCapture::getInstance().frameDrawn();
+    });
+}
+
+bool GLRenderer::takeDrawnFrame()
+{
+    return std::exchange(m_frameDrawn, false);
+}
+
+void GLRenderer::computeProjection(float* matrix) const
+{
+    // Window point (design units) -> frame pixel -> clip space, with the policy's bars centred.
+    const View* view = Director::getInstance()->getOpenGLView();
+    const Size drawable = m_window.getDrawableSize();
+    Size frame = drawable;
+    Size window = drawable;
+    float scaleX = 1, scaleY = 1;
+    if (view) {
+        frame = view->getFrameSize();
+        window = view->getDesignResolutionSize();
+        scaleX = view->getScaleX();
+        scaleY = view->getScaleY();
+    }
+    const float offsetX = (frame.width - window.width * scaleX) * 0.5f;
+    const float offsetY = (frame.height - window.height * scaleY) * 0.5f;
+    std::fill(matrix, matrix + 16, 0.0f);
+    matrix[0] = 2 * scaleX / frame.width;
+    matrix[5] = 2 * scaleY / frame.height;
+    matrix[10] = 1;
+    matrix[12] = 2 * offsetX / frame.width - 1;
+    matrix[13] = 2 * offsetY / frame.height - 1;
+    matrix[15] = 1;
+}
+
+const GLShaderProgram& GLRenderer::programFor(const GLProgram*) const
+{
+    return *m_defaultProgram;
+}
+
+void GLRenderer::uploadQuads()
+{
+    const std::size_t quads = m_drawList.getQuadCount();
+    m_gl.BindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+    if (quads > m_vertexBufferQuads) {
+        m_vertexBufferQuads = std::max(quads, m_vertexBufferQuads * 2);
+        m_gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertexBufferQuads * sizeof(Quad)), nullptr,
+                        GL_DYNAMIC_DRAW);
+    }
+    m_gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quads * sizeof(Quad)), m_drawList.getQuads());
+}
+
+void GLRenderer::drawFrame(const Node& root)
+{
+    m_drawList.clear();
+    drawScene(root, m_drawList);
+    m_textures.prepare(m_drawList);
+
+    const Size drawable = m_window.getDrawableSize();
+    m_gl.Viewport(0, 0, static_cast<GLsizei>(drawable.width), static_cast<GLsizei>(drawable.height));
+    m_gl.ClearColor(0, 0, 0, 1);
+    m_gl.Clear(GL_COLOR_BUFFER_BIT);
+
+    unsigned drawCalls = 0;
+    if (m_drawList.getQuadCount() > 0) {
+        uploadQuads();
+        m_gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+        float projection[16];
+        computeProjection(projection);
+        const GLShaderProgram* currentProgram = nullptr;
+        GLuint currentTexture = 0;
+        BlendFunc currentBlend{0, 0};
+        for (const DrawList::Command& command : m_drawList.getCommands()) {
+            const GLuint texture = command.texture ? command.texture->getBackendHandle() : m_whiteTexture;
+            if (!texture)
+                continue; // its image could not be loaded; that was reported once
+            const GLShaderProgram& program = programFor(command.program);
+            if (&program != currentProgram) {
+                program.use(projection);
+                currentProgram = &program;
+            }
+            if (texture != currentTexture) {
+                m_gl.BindTexture(GL_TEXTURE_2D, texture);
+                currentTexture = texture;
+            }
+            if (command.blend != currentBlend) {
+                m_gl.BlendFunc(command.blend.source, command.blend.destination);
+                currentBlend = command.blend;
+            }
+            for (std::size_t done = 0; done < command.quadCount; done += MAX_QUADS_PER_DRAW) {
+                const std::size_t count = std::min(MAX_QUADS_PER_DRAW, command.quadCount - done);
+                const std::size_t first = (command.firstQuad + done) * sizeof(Quad);
+                m_gl.VertexAttribPointer(GLProgram::ATTRIBUTE_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                         byteOffset(first + offsetof(Vertex, x)));
+                m_gl.VertexAttribPointer(GLProgram::ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                                         byteOffset(first + offsetof(Vertex, color)));
+                m_gl.VertexAttribPointer(GLProgram::ATTRIBUTE_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                         byteOffset(first + offsetof(Vertex, u)));
+                m_gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
+                ++drawCalls;
+            }
+        }
+    }
+    m_textures.collectUnused();
+    ++m_stats.frames;
+    m_stats.drawCalls += drawCalls;
+    m_stats.quads += m_drawList.getQuadCount();
+    m_stats.lastFrameDrawCalls = drawCalls;
+    m_stats.lastFrameQuads = m_drawList.getQuadCount();
+    m_frameDrawn = true;
+}
+
+bool GLRenderer::readFrame(FramePixels& frame, std::string& error)
+{
+    const Size drawable = m_window.getDrawableSize();
+    frame.width = static_cast<int>(drawable.width);
+    frame.height = static_cast<int>(drawable.height);
+    if (frame.width <= 0 || frame.height <= 0) {
+        error = "the window has no pixels";
+        return false;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(frame.width) * 4;
+    frame.rgba.resize(rowBytes * static_cast<std::size_t>(frame.height));
+    while (m_gl.GetError() != GL_NO_ERROR) {
+        // Earlier errors are not the read's.
+    }
+    m_gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    m_gl.ReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, frame.rgba.data());
+    if (m_gl.GetError() != GL_NO_ERROR) {
+        error = "the frame cannot be read back";
+        return false;
+    }
+    // GL's rows run bottom-up.
+    std::vector<std::uint8_t> swap(rowBytes);
+    for (int top = 0, bottom = frame.height - 1; top < bottom; ++top, --bottom) {
+        std::uint8_t* a = frame.rgba.data() + static_cast<std::size_t>(top) * rowBytes;
+        std::uint8_t* b = frame.rgba.data() + static_cast<std::size_t>(bottom) * rowBytes;
+        std::copy(a, a + rowBytes, swap.data());
+        std::copy(b, b + rowBytes, a);
+        std::copy(swap.data(), swap.data() + rowBytes, b);
+    }
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+// Draws the running scene with OpenGL ES 2.0 (or GL 2.1 with the same shaders).
+//
+// A frame: the scene walk fills the draw list, every texture it names is uploaded
+// (see TextureUploader), all quads go to one vertex buffer, and each draw-list
+// command becomes one indexed draw (more only past 16,384 quads, the reach of 16-bit
+// indices). Colours are premultiplied (blend ONE, ONE_MINUS_SRC_ALPHA unless a node
+// asks otherwise); untextured quads draw with a 1x1 white texture. The projection
+// maps the window's design units onto the frame as the view's policy places them.
+// Once the scene stops growing, a frame allocates nothing.
+//
+// Installed, it is the director's frame hook, the texture cache's loader and the
+// screen capture's frame reader; it removes all three when it goes.
+
+#include "engine/backends/desktop/GLShaderProgram.h"
+#include "engine/backends/desktop/TextureUploader.h"
+#include "engine/renderer/DrawList.h"
+#include "engine/renderer/ScreenCapture.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+
+class DesktopWindow;
+class GLProgram;
+class Node;
+
+struct RenderStats {
+    std::uint64_t frames = 0;
+    std::uint64_t drawCalls = 0;       // over all frames
+    std::uint64_t quads = 0;           // over all frames
+    unsigned lastFrameDrawCalls = 0;
+    std::size_t lastFrameQuads = 0;
+};
+
+class GLRenderer : public FrameReader {
+public:
+    static constexpr std::size_t MAX_QUADS_PER_DRAW = 16384; // 65,536 vertices: all that 16-bit indices reach
+
+    // Null with `error` set when the built-in programs do not build. The window's
+    // context must stay current for the renderer's lifetime.
+    static std::unique_ptr<GLRenderer> create(const DesktopWindow& window, std::string& error);
+    GLRenderer(const GLRenderer&) = delete;
+    GLRenderer& operator=(const GLRenderer&) = delete;
+    ~GLRenderer() override;
+
+    // Becomes the director's frame hook, the texture loader and the capture's reader.
+    void install();
+
+    // Draws `root` and everything under it into the back buffer.
+    void drawFrame(const Node& root);
+    // True once after each drawn frame: the caller presents it.
+    bool takeDrawnFrame();
+    bool readFrame(FramePixels& frame, std::string& error) override;
+
+    const RenderStats& getStats() const { return m_stats; }
+    const DrawList& getDrawList() const { return m_drawList; }
+    TextureUploader& getTextures() { return m_textures; }
+
+private:
+    explicit GLRenderer(const DesktopWindow& window);
+    bool init(std::string& error);
+    void computeProjection(float* matrix) const;
+    void uploadQuads();
+    const GLShaderProgram& programFor(const GLProgram* program) const;
+
+    const DesktopWindow& m_window;
+    const GLFunctions& m_gl;
+    TextureUploader m_textures;
+    std::unique_ptr<GLShaderProgram> m_defaultProgram;
+    DrawList m_drawList;
+    GLuint m_whiteTexture = 0;
+    GLuint m_vertexBuffer = 0;
+    GLuint m_indexBuffer = 0;
+    std::size_t m_vertexBufferQuads = 0;
+    RenderStats m_stats;
+    bool m_installed = false;
+    bool m_frameDrawn = false;
+};
+
+} // namespace engine

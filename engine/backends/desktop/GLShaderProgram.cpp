@@ -1,0 +1,123 @@
+#include "engine/backends/desktop/GLShaderProgram.h"
+
+#include "engine/renderer/GLProgram.h"
+
+#include <vector>
+
+namespace engine {
+
+const char* const GLShaderProgram::DEFAULT_VERTEX_SOURCE = R"(
+attribute vec4 a_position;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+uniform mat4 u_MVPMatrix;
+#ifdef GL_ES
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+#else
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+#endif
+void main()
+{
+    gl_Position = u_MVPMatrix * a_position;
+    v_fragmentColor = a_color;
+    v_texCoord = a_texCoord;
+}
+)";
+
+const char* const GLShaderProgram::DEFAULT_FRAGMENT_SOURCE = R"(
+#ifdef GL_ES
+precision mediump float;
+#endif
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main()
+{
+    gl_FragColor = texture2D(u_texture, v_texCoord) * v_fragmentColor;
+}
+)";
+
+namespace {
+
+std::string shaderLog(const GLFunctions& gl, GLuint shader)
+{
+    GLint length = 0;
+    gl.GetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> text(static_cast<std::size_t>(length > 1 ? length : 1));
+    gl.GetShaderInfoLog(shader, static_cast<GLsizei>(text.size()), nullptr, text.data());
+    return text.data();
+}
+
+GLuint compile(const GLFunctions& gl, GLenum kind, const std::string& source, std::string& error)
+{
+    const GLuint shader = gl.CreateShader(kind);
+    const char* text = source.c_str();
+    gl.ShaderSource(shader, 1, &text, nullptr);
+    gl.CompileShader(shader);
+    GLint compiled = GL_FALSE;
+    gl.GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled == GL_TRUE)
+        return shader;
+    error = (kind == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + shaderLog(gl, shader);
+    gl.DeleteShader(shader);
+    return 0;
+}
+
+} // namespace
+
+std::unique_ptr<GLShaderProgram> GLShaderProgram::build(const GLFunctions& gl, const std::string& vertexSource,
+                                                        const std::string& fragmentSource, std::string& error)
+{
+    const GLuint vertex = compile(gl, GL_VERTEX_SHADER, vertexSource, error);
+    if (!vertex)
+        return nullptr;
+    const GLuint fragment = compile(gl, GL_FRAGMENT_SHADER, fragmentSource, error);
+    if (!fragment) {
+        gl.DeleteShader(vertex);
+        return nullptr;
+    }
+    std::unique_ptr<GLShaderProgram> program(new GLShaderProgram(gl));
+    program->m_program = gl.CreateProgram();
+    const GLuint name = program->m_program;
+    gl.AttachShader(name, vertex);
+    gl.AttachShader(name, fragment);
+    gl.BindAttribLocation(name, GLProgram::ATTRIBUTE_POSITION, "a_position");
+    gl.BindAttribLocation(name, GLProgram::ATTRIBUTE_COLOR, "a_color");
+    gl.BindAttribLocation(name, GLProgram::ATTRIBUTE_TEX_COORD, "a_texCoord");
+    gl.LinkProgram(name);
+    // Linked programs keep their code; the shader objects are no longer needed.
+    gl.DeleteShader(vertex);
+    gl.DeleteShader(fragment);
+    GLint linked = GL_FALSE;
+    gl.GetProgramiv(name, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+        GLint length = 0;
+        gl.GetProgramiv(name, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> text(static_cast<std::size_t>(length > 1 ? length : 1));
+        gl.GetProgramInfoLog(name, static_cast<GLsizei>(text.size()), nullptr, text.data());
+        error = std::string("link: ") + text.data();
+        return nullptr;
+    }
+    program->m_projectionLocation = gl.GetUniformLocation(name, "u_MVPMatrix");
+    program->m_textureLocation = gl.GetUniformLocation(name, "u_texture");
+    return program;
+}
+
+GLShaderProgram::~GLShaderProgram()
+{
+    if (m_program)
+        m_gl.DeleteProgram(m_program);
+}
+
+void GLShaderProgram::use(const float* projection) const
+{
+    m_gl.UseProgram(m_program);
+    if (m_projectionLocation >= 0)
+        m_gl.UniformMatrix4fv(m_projectionLocation, 1, GL_FALSE, projection);
+    if (m_textureLocation >= 0)
+        m_gl.Uniform1i(m_textureLocation, 0);
+}
+
+} // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// A linked GL program from vertex and fragment source text, with the engine's
+// standard attributes ("a_position", "a_color", "a_texCoord") bound to their
+// locations before linking, and the uniforms the renderer sets: "u_MVPMatrix"
+// (window design units to clip space) and "u_texture" (texture unit 0).
+// The sources carry no #version line, so they compile as GLSL ES 1.00 and GLSL 1.20.
+
+#include "engine/backends/desktop/GLFunctions.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class GLShaderProgram {
+public:
+    // Null with `error` set to the compiler's or linker's message.
+    static std::unique_ptr<GLShaderProgram> build(const GLFunctions& gl, const std::string& vertexSource,
+                                                  const std::string& fragmentSource, std::string& error);
+    GLShaderProgram(const GLShaderProgram&) = delete;
+    GLShaderProgram& operator=(const GLShaderProgram&) = delete;
+    ~GLShaderProgram();
+
+    // Makes it current and sets the projection (a column-major 4x4 matrix).
+    void use(const float* projection) const;
+    GLuint getName() const { return m_program; }
+
+    // The programs the renderer draws with when a node names none.
+    static const char* const DEFAULT_VERTEX_SOURCE;
+    static const char* const DEFAULT_FRAGMENT_SOURCE;
+
+private:
+    explicit GLShaderProgram(const GLFunctions& gl) : m_gl(gl) {}
+
+    const GLFunctions& m_gl;
+    GLuint m_program = 0;
+    GLint m_projectionLocation = -1;
+    GLint m_textureLocation = -1;
+};
+
+} // namespace engine
