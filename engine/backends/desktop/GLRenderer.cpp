@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -19,8 +20,12 @@ namespace {
 static_assert(sizeof(Vertex) == 20 && offsetof(Vertex, color) == 8 && offsetof(Vertex, u) == 12,
               "the vertex layout the attribute pointers describe");
 
-// Decoding more images at once mostly adds decoded pixels waiting for the upload.
-constexpr unsigned kDecodeThreads = 2;
+// Decoding on every core makes the launch atlases ready in the time of the slowest
+// one; decoded pixels waiting for the upload stay below this many images.
+unsigned decodeThreads()
+{
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+}
 
 const void* byteOffset(std::size_t bytes)
 {
@@ -38,7 +43,7 @@ std::unique_ptr<GLRenderer> GLRenderer::create(const DesktopWindow& window, std:
 }
 
 GLRenderer::GLRenderer(const DesktopWindow& window)
-    : m_window(window), m_gl(window.gl()), m_textures(window.gl(), kDecodeThreads)
+    : m_window(window), m_gl(window.gl()), m_textures(window.gl(), decodeThreads())
 {
 }
 
