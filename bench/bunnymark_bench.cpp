@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <new>
 #include <random>
@@ -123,7 +124,11 @@ void Bunnymark(benchmark::State& state, bool batched)
     });
     director->runWithScene(scene);
     AutoreleasePool::getInstance().drain();
-    runner->step(10); // textures uploaded, buffers grown
+    // llvmpipe queues frames that a swap off screen does not wait for: run until the
+    // queue is full, so that what is measured is the steady rate of finished frames.
+    const auto warmUpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    while (std::chrono::steady_clock::now() < warmUpEnd)
+        runner->step(1);
 
     const std::uint64_t allocationsBefore = g_allocations.load();
     const RenderStats before = runner->getRenderer().getStats();

@@ -75,8 +75,7 @@ bool GLRenderer::init(std::string& error)
     m_gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
     m_gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
                     indices.data(), GL_STATIC_DRAW);
-    m_gl.GenBuffers(1, &m_vertexBuffer);
-    m_gl.BindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+    m_gl.GenBuffers(VERTEX_BUFFERS, m_vertexBuffers);
     m_gl.EnableVertexAttribArray(GLProgram::ATTRIBUTE_POSITION);
     m_gl.EnableVertexAttribArray(GLProgram::ATTRIBUTE_COLOR);
     m_gl.EnableVertexAttribArray(GLProgram::ATTRIBUTE_TEX_COORD);
@@ -94,7 +93,7 @@ GLRenderer::~GLRenderer()
             director->setFrameHook(nullptr);
         ScreenCapture::getInstance().setFrameReader(nullptr);
     }
-    m_gl.DeleteBuffers(1, &m_vertexBuffer);
+    m_gl.DeleteBuffers(VERTEX_BUFFERS, m_vertexBuffers);
     m_gl.DeleteBuffers(1, &m_indexBuffer);
     m_gl.DeleteTextures(1, &m_whiteTexture);
 }
@@ -148,11 +147,12 @@ const GLShaderProgram& GLRenderer::programFor(const GLProgram*) const
 void GLRenderer::uploadQuads()
 {
     const std::size_t quads = m_drawList.getQuadCount();
-    m_gl.BindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
-    if (quads > m_vertexBufferQuads) {
-        m_vertexBufferQuads = std::max(quads, m_vertexBufferQuads * 2);
-        m_gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertexBufferQuads * sizeof(Quad)), nullptr,
-                        GL_DYNAMIC_DRAW);
+    m_currentVertexBuffer = (m_currentVertexBuffer + 1) % VERTEX_BUFFERS;
+    std::size_t& capacity = m_vertexBufferQuads[m_currentVertexBuffer];
+    m_gl.BindBuffer(GL_ARRAY_BUFFER, m_vertexBuffers[m_currentVertexBuffer]);
+    if (quads > capacity) {
+        capacity = std::max(quads, capacity * 2);
+        m_gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * sizeof(Quad)), nullptr, GL_DYNAMIC_DRAW);
     }
     m_gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quads * sizeof(Quad)), m_drawList.getQuads());
 }

@@ -71,9 +71,13 @@ private:
     std::unique_ptr<GLShaderProgram> m_defaultProgram;
     DrawList m_drawList;
     GLuint m_whiteTexture = 0;
-    GLuint m_vertexBuffer = 0;
+    // Frames in flight each have their own vertex buffer: writing into one that a queued
+    // frame still reads would make the driver wait for that frame.
+    static constexpr std::size_t VERTEX_BUFFERS = 3;
+    GLuint m_vertexBuffers[VERTEX_BUFFERS] = {};
+    std::size_t m_vertexBufferQuads[VERTEX_BUFFERS] = {};
+    std::size_t m_currentVertexBuffer = 0;
     GLuint m_indexBuffer = 0;
-    std::size_t m_vertexBufferQuads = 0;
     RenderStats m_stats;
     bool m_installed = false;
     bool m_frameDrawn = false;
