@@ -47,6 +47,9 @@ TEST_F(ParticlesTest, EmitsAtMaxParticlesPerLifespanStopsAfterItsDurationAndRemo
     EXPECT_EQ(system->getPosition(), Vec2(160, 240));
     system->setAutoRemoveOnFinish(true);
     scene->addChild(system.get());
+    ParticleSystemQuad* unheld = ParticleSystemQuad::create("particles/burst.plist"); // only its parent holds it
+    unheld->setAutoRemoveOnFinish(true);
+    scene->addChild(unheld);
 
     runner->step(10);
     EXPECT_EQ(system->getParticleCount(), 5u);
@@ -58,6 +61,7 @@ TEST_F(ParticlesTest, EmitsAtMaxParticlesPerLifespanStopsAfterItsDurationAndRemo
     runner->step(60); // the last particle, from tick 28, has lived its second
     EXPECT_EQ(system->getParticleCount(), 0u);
     EXPECT_EQ(system->getParent(), nullptr);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
     EXPECT_TRUE(errors.empty());
 }
 
@@ -157,4 +161,20 @@ TEST_F(ParticlesTest, AFileThatCannotMakeASystemGivesNullAndOneLine)
         ASSERT_EQ(errors.size(), 1u) << file;
         EXPECT_NE(errors[0].find(word), std::string::npos) << errors[0];
     }
+
+    // Without its texture a system still runs, and draws nothing.
+    errors.clear();
+    ValueMap noTexture;
+    noTexture.insert_or_assign("maxParticles", Value(5));
+    noTexture.insert_or_assign("particleLifespan", Value(1.0f));
+    noTexture.insert_or_assign("duration", Value(-1.0f));
+    noTexture.insert_or_assign("textureFileName", Value("nowhere.png"));
+    ParticleSystemQuad* system = ParticleSystemQuad::create(noTexture, "inline.plist");
+    ASSERT_NE(system, nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("nowhere.png"), std::string::npos) << errors[0];
+    scene->addChild(system);
+    runner->step(30);
+    EXPECT_GT(system->getParticleCount(), 0u);
+    EXPECT_EQ(draw().getQuadCount(), 0u);
 }
