@@ -135,6 +135,42 @@ TEST_F(AnimateTest, InASequenceWithTintAndFadeLikeAnExplosion)
     EXPECT_NE(sprite->getParent(), nullptr);
 }
 
+TEST_F(AnimateTest, CountdownPulsesEndWithTheirSecond)
+{
+    // 2.3 s left: the first 0.3 s show nothing (a zero-length pulse), then three
+    // images, each with a pulse of 1 s that fades in, holds and fades out.
+    auto pulse = [](float grow, float hold, float shrink) {
+        return Sequence::create(Spawn::create(ScaleTo::create(grow, 1), FadeIn::create(grow), nullptr),
+                                DelayTime::create(hold),
+                                Spawn::create(ScaleTo::create(shrink, 0.1f), FadeOut::create(shrink), nullptr), nullptr);
+    };
+    sprite->setOpacity(0);
+    sprite->setScale(0.1f);
+    Animation* images = Animation::createWithSpriteFrames({frames[0].get(), frames[1].get(), frames[2].get()}, 1);
+    sprite->runAction(Sequence::create(Spawn::create(DelayTime::create(0.3f), pulse(0, 0, 0), nullptr),
+                                       Spawn::create(Animate::create(images), Repeat::create(pulse(0.25f, 0.5f, 0.25f), 3), nullptr),
+                                       nullptr));
+    struct Moment {
+        unsigned tick;
+        int frame;
+        int opacity;
+        float scale;
+    } moments[] = {
+        {1, -1, 0, 0.1f}, {18, 0, 0, 0.1f}, {48, 0, 255, 1}, {78, 1, 0, 0.1f}, // each second ends where the next begins
+        {108, 1, 255, 1}, {168, 2, 255, 1}, {198, 2, 0, 0.1f},
+    };
+    unsigned now = 0;
+    for (const Moment& m : moments) {
+        runner.step(m.tick - now);
+        now = m.tick;
+        SCOPED_TRACE(m.tick);
+        EXPECT_EQ(shown(), m.frame);
+        EXPECT_NEAR(sprite->getOpacity(), m.opacity, 1);
+        EXPECT_NEAR(sprite->getScale(), m.scale, 1e-3);
+    }
+    EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(AnimateTest, EdgeCases)
 {
     EXPECT_EQ(Animate::create(nullptr), nullptr);
