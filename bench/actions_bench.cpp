@@ -57,7 +57,9 @@ public:
         Texture2D* texture = Texture2D::create("bench.png", 128, 64);
         SpriteFrame* first = SpriteFrame::createWithTexture(texture, Rect(0, 0, 64, 64));
         SpriteFrame* second = SpriteFrame::createWithTexture(texture, Rect(64, 0, 64, 64));
-        auto swapTo = [](SpriteFrame* frame) { return Animate::create(Animation::createWithSpriteFrames({frame}, 1.0f / 60)); };
+        auto swapTo = [](SpriteFrame* frame) {
+            return Animate::create(Animation::createWithSpriteFrames({frame}, 1.0f / 60));
+        };
         for (int i = 0; i < kSprites; ++i) {
             Sprite* sprite = Sprite::createWithSpriteFrame(first);
             director->getRunningScene()->addChild(sprite);
