@@ -20,7 +20,9 @@ std::size_t g_allocations = 0;
 
 } // namespace
 
-void* operator new(std::size_t size)
+// Out of line like the deletes below: inlined, GCC pairs their malloc and free with
+// new-expressions and reports a mismatch that is not there.
+__attribute__((noinline)) void* operator new(std::size_t size)
 {
     ++g_allocations;
     if (void* memory = std::malloc(size ? size : 1))
@@ -28,12 +30,12 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
-void operator delete(void* memory) noexcept
+__attribute__((noinline)) void operator delete(void* memory) noexcept
 {
     std::free(memory);
 }
 
-void operator delete(void* memory, std::size_t) noexcept
+__attribute__((noinline)) void operator delete(void* memory, std::size_t) noexcept
 {
     std::free(memory);
 }
