@@ -1,12 +1,17 @@
 #include "Utils/CommonFunction.h"
 
+#include "Utils/AnimateCreator.h"
 #include "Utils/GameViewHelper.h"
 #include "Utils/RandomHelper.h"
 #include "Utils/SoundManager.h"
 
+#include "engine/actions/Animate.h"
+#include "engine/actions/Animation.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/data/NumberText.h"
+#include "engine/menus/MenuItemSprite.h"
+#include "engine/sprites/SpriteFrameCache.h"
 
 #include <cmath>
 
@@ -130,4 +135,54 @@ void CommonFunction::myBackgroundMusicSetVolume(float volume)
 void CommonFunction::stopBackPlayMusic()
 {
     engine::AudioEngine::getInstance().stopBackgroundMusic(false);
+}
+
+// --- Frame animations ---
+
+using engine::Animate;
+using engine::Animation;
+using engine::MenuItemSprite;
+using engine::Node;
+using engine::SpriteFrame;
+using engine::SpriteFrameCache;
+
+Animation* CommonFunction::createCCAnimation(const std::string& pattern, int from, int to, float delay)
+{
+    return AnimateCreator::createAnimation(pattern, from, to, delay);
+}
+
+Animation* CommonFunction::createCCAnimation(const std::vector<std::string>& names, float delay)
+{
+    return AnimateCreator::createAnimation(names, delay);
+}
+
+Animate* CommonFunction::createCCAnimate(const std::string& pattern, int from, int to, float delay)
+{
+    return AnimateCreator::createAnimate(pattern, from, to, delay);
+}
+
+Animate* CommonFunction::createCCAnimate(const std::vector<std::string>& names, float delay)
+{
+    return AnimateCreator::createAnimate(names, delay);
+}
+
+void CommonFunction::setNodeFrameName(Node* node, const char* frameName)
+{
+    if (!node || !frameName)
+        return;
+    SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
+    if (!frame)
+        return;
+    Animation* animation = Animation::createWithSpriteFrames({frame}, 1.0f / 60, 1);
+    animation->setRestoreOriginalFrame(false);
+    node->runAction(Animate::create(animation));
+}
+
+void CommonFunction::setNodeFrameName(MenuItemSprite* button, const char* frameName)
+{
+    if (!button || !frameName)
+        return;
+    setNodeFrameName(button->getNormalImage(), frameName);
+    setNodeFrameName(button->getSelectedImage(), frameName);
+    setNodeFrameName(button->getDisabledImage(), frameName);
 }

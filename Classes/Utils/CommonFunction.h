@@ -9,6 +9,14 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
+
+namespace engine {
+class Animate;
+class Animation;
+class MenuItemSprite;
+class Node;
+} // namespace engine
 
 class CommonFunction {
 public:
@@ -55,4 +63,15 @@ public:
     // Straight to the audio engine; stopping keeps the track's data loaded.
     static void myBackgroundMusicSetVolume(float volume);
     static void stopBackPlayMusic();
+
+    // --- Frame animations (see AnimateCreator) ---
+    static engine::Animation* createCCAnimation(const std::string& pattern, int from, int to, float delay);
+    static engine::Animation* createCCAnimation(const std::vector<std::string>& names, float delay);
+    static engine::Animate* createCCAnimate(const std::string& pattern, int from, int to, float delay);
+    static engine::Animate* createCCAnimate(const std::vector<std::string>& names, float delay);
+    // The sprite shows the named frame from the next scheduler step on: the change
+    // goes through its action queue, as a one-frame animation of 1/60 s.
+    static void setNodeFrameName(engine::Node* node, const char* frameName);
+    // Every image of the button (normal, selected, disabled) shows the named frame.
+    static void setNodeFrameName(engine::MenuItemSprite* button, const char* frameName);
 };
