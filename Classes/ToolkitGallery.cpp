@@ -1,12 +1,14 @@
 #include "ToolkitGallery.h"
 
 #include "ExplosionSprite.h"
+#include "MeterSprite.h"
 #include "Utils/AnimateCreator.h"
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
 #include "Utils/SoundManager.h"
 
 #include "engine/actions.h"
+#include "engine/events.h"
 #include "engine/menus.h"
 #include "engine/scene.h"
 #include "engine/sprites.h"
@@ -18,6 +20,7 @@ namespace {
 enum Tag {
     kBackground = 1,
     kAnimations = 2,
+    kMeter = 7,
     kMenu = 10,
     kExplosion = 20,
 };
@@ -56,7 +59,36 @@ bool ToolkitGallery::init()
     }
     addButtons();
     addAnimations();
+    addMeter();
     return true;
+}
+
+void ToolkitGallery::addMeter()
+{
+    const Size window = Director::getInstance()->getWinSize();
+    MeterSprite* meter = MeterSprite::create("main_frame_time_empty.png", "main_frame_time_full.png");
+    if (!meter)
+        return;
+    meter->setPosition(window.width * 0.5f, 60);
+    addChild(meter, kMeter, kMeter);
+
+    // Dragging along the meter (or anywhere level with it) sets its percentage, like a slider.
+    auto* slider = EventListenerTouchOneByOne::create();
+    slider->setSwallowTouches(true);
+    auto follow = [meter](Touch* touch) {
+        const Rect box = meter->getBoundingBox();
+        meter->setPercentage((touch->getLocation().x - box.getMinX()) / box.size.width * 100);
+    };
+    slider->onTouchBegan = [meter, follow](Touch* touch, Event*) {
+        const Rect box = meter->getBoundingBox();
+        const float y = touch->getLocation().y;
+        if (y < box.getMinY() - 20 || y > box.getMaxY() + 20)
+            return false;
+        follow(touch);
+        return true;
+    };
+    slider->onTouchMoved = [follow](Touch* touch, Event*) { follow(touch); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(slider, meter);
 }
 
 void ToolkitGallery::addButtons()

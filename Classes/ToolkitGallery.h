@@ -1,6 +1,6 @@
 #pragma once
-// A developer's test bed for the toolkit: buttons of every form, a frame animation,
-// the one-shot explosion and the sound switches, on one screen. `shyglimpse --scene
+// A developer's test bed for the toolkit: buttons of every form, frame animations,
+// the one-shot explosion, a meter that follows a drag and the sound switches, on one screen. `shyglimpse --scene
 // gallery` opens it.
 
 #include "engine/scene/Scene.h"
@@ -24,6 +24,7 @@ private:
     ToolkitGallery() = default;
     void addButtons();
     void addAnimations();
+    void addMeter();
 
     engine::Sprite* m_walker = nullptr;
 };
