@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 #include "ResourceCatalogue.h"
+#include "support/LogCapture.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/headless/HeadlessRunner.h"
@@ -26,9 +27,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         FileUtils::getInstance().setWritablePath(pattern);
         FileUtils::getInstance().setResourceRoot(SHYGLIMPSE_RESOURCE_DIR);
-        previousSink = setLogSink([this](const std::string& line) { lines.push_back(line); });
     }
-    void TearDown() override { setLogSink(previousSink); }
 
     bool logged(const std::string& text) const
     {
@@ -46,8 +45,8 @@ protected:
         return false;
     }
 
-    std::vector<std::string> lines;
-    LogSink previousSink;
+    LogCapture log;
+    std::vector<std::string>& lines = log.lines;
 };
 
 TEST_F(Launch, DesignSizeScaleAndWindowFollowTheFrame)

@@ -1,5 +1,5 @@
 #include "GameFixture.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 #include "ExplosionSprite.h"
 #include "MeterSprite.h"
