@@ -2,6 +2,7 @@
 
 #include "ExplosionSprite.h"
 #include "MeterSprite.h"
+#include "ResourceCatalogue.h"
 #include "Utils/AnimateCreator.h"
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
@@ -9,6 +10,7 @@
 
 #include "engine/actions.h"
 #include "engine/events.h"
+#include "engine/labels.h"
 #include "engine/menus.h"
 #include "engine/scene.h"
 #include "engine/sprites.h"
@@ -21,6 +23,7 @@ enum Tag {
     kBackground = 1,
     kAnimations = 2,
     kMeter = 7,
+    kCaptions = 8,
     kMenu = 10,
     kExplosion = 20,
 };
@@ -60,7 +63,25 @@ bool ToolkitGallery::init()
     addButtons();
     addAnimations();
     addMeter();
+    addCaptions();
     return true;
+}
+
+void ToolkitGallery::addCaptions()
+{
+    const Size window = Director::getInstance()->getWinSize();
+    Node* captions = Node::create();
+    addChild(captions, kCaptions, kCaptions);
+    if (Label* title = Label::createWithTTF("Toolkit gallery", kFontBasic, 16)) {
+        title->setPosition(window.width * 0.5f, window.height - 16);
+        captions->addChild(title);
+    }
+    // The stage plate's font: "abcd" is drawn as STAGE.
+    if (Label* stage = Label::createWithBMFont(kFontMain, "abcd 3")) {
+        stage->setColor(Color3B::BLACK);
+        stage->setPosition(window.width * 0.5f, 95);
+        captions->addChild(stage);
+    }
 }
 
 void ToolkitGallery::addMeter()

@@ -25,6 +25,7 @@ private:
     void addButtons();
     void addAnimations();
     void addMeter();
+    void addCaptions();
 
     engine::Sprite* m_walker = nullptr;
 };

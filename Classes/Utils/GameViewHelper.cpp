@@ -1,6 +1,7 @@
 #include "Utils/GameViewHelper.h"
 
 #include "engine/base/Log.h"
+#include "engine/labels/Label.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
 
@@ -71,4 +72,13 @@ void GameViewHelper::resetCachesForTesting()
 {
     s_bgScaleRate = engine::Point::ZERO;
     s_nativeScreenScale = engine::Point::ZERO;
+}
+
+void GameViewHelper::changeLabelTTFFontSize(engine::Label* label, float fontSize)
+{
+    if (!label)
+        return;
+    engine::TTFConfig config = label->getTTFConfig();
+    config.fontSize = static_cast<float>(static_cast<int>(fontSize));
+    label->setTTFConfig(config);
 }

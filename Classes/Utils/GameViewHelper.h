@@ -9,6 +9,10 @@
 
 #include "engine/base/Geometry.h"
 
+namespace engine {
+class Label;
+}
+
 class GameViewHelper {
 public:
     GameViewHelper() = delete;
@@ -27,6 +31,9 @@ public:
     // Logs the frame and visible sizes when it is computed. Cached; (0, 0) while
     // there is no frame.
     static engine::Point getNativeScreenScale();
+    // Gives a TrueType label a copy of its font configuration with the size set to
+    // `fontSize` truncated toward zero (17.9 gives 17).
+    static void changeLabelTTFFontSize(engine::Label* label, float fontSize);
 
     // Tests only: empties both caches so that a test can measure a new window.
     static void resetCachesForTesting();

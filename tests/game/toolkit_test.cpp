@@ -5,9 +5,11 @@
 #include "MeterSprite.h"
 #include "Utils/AnimateCreator.h"
 #include "Utils/CommonFunction.h"
+#include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
 
 #include "engine/actions.h"
+#include "engine/labels.h"
 #include "engine/menus.h"
 #include "engine/progress/ProgressTimer.h"
 #include "engine/sprites.h"
@@ -191,6 +193,24 @@ TEST_F(Animations, ExplosionPlaysEightFramesAndStaysTransparentInItsParent)
     EXPECT_EQ(explosion->getOpacity(), 0);
     EXPECT_EQ(explosion->getParent(), scene);
     EXPECT_EQ(explosion->getNumberOfRunningActions(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+using Labels = GameFixture;
+
+TEST_F(Labels, FontSizeChangeTruncatesTowardZeroAndKeepsTheRestOfTheConfiguration)
+{
+    Label* label = Label::createWithTTF(TTFConfig("fonts/Zantro_Basic.ttf", 12), "STAGE 3");
+    ASSERT_NE(label, nullptr);
+    const Size small = label->getContentSize();
+    GameViewHelper::changeLabelTTFFontSize(label, 17.9f);
+    EXPECT_FLOAT_EQ(label->getTTFConfig().fontSize, 17);
+    EXPECT_EQ(label->getTTFConfig().fontFilePath, "fonts/Zantro_Basic.ttf");
+    EXPECT_GT(label->getContentSize().height, small.height);
+    EXPECT_EQ(label->getString(), "STAGE 3");
 }
 
 } // namespace
