@@ -6,6 +6,7 @@
 #include "Utils/AnimateCreator.h"
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
+#include "Utils/ShaderFunction.h"
 #include "Utils/SoundManager.h"
 
 #include "engine/actions.h"
@@ -175,6 +176,12 @@ void ToolkitGallery::addAnimations()
             AnimateCreator::createAnimate("main_mob_1_%d.png", 1, 2, 1.0f),
             AnimateCreator::createAnimate("main_mob_1_%d.png", 2, 1, 1.0f), nullptr)));
         animations->addChild(m_walker);
+    }
+    // The same character in gray.
+    if (Sprite* gray = Sprite::createWithSpriteFrameName("main_mob_1_1.png")) {
+        gray->setPosition(window.width - 60, 140);
+        ShaderFunction::graySprite(gray);
+        animations->addChild(gray);
     }
     // The countdown, backwards and forwards.
     if (Sprite* countdown = Sprite::createWithSpriteFrameName("main_effect_countdown_1.png")) {

@@ -1,6 +1,6 @@
 #pragma once
 // A developer's test bed for the toolkit: buttons of every form, frame animations,
-// the one-shot explosion, a meter that follows a drag and the sound switches, on one screen. `shyglimpse --scene
+// a gray sprite, the one-shot explosion, a meter that follows a drag and the sound switches, on one screen. `shyglimpse --scene
 // gallery` opens it.
 
 #include "engine/scene/Scene.h"

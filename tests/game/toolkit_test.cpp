@@ -7,11 +7,13 @@
 #include "Utils/CommonFunction.h"
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
+#include "Utils/ShaderFunction.h"
 
 #include "engine/actions.h"
 #include "engine/labels.h"
 #include "engine/menus.h"
 #include "engine/progress/ProgressTimer.h"
+#include "engine/renderer/GLProgram.h"
 #include "engine/sprites.h"
 
 #include <string>
@@ -211,6 +213,40 @@ TEST_F(Labels, FontSizeChangeTruncatesTowardZeroAndKeepsTheRestOfTheConfiguratio
     EXPECT_EQ(label->getTTFConfig().fontFilePath, "fonts/Zantro_Basic.ttf");
     EXPECT_GT(label->getContentSize().height, small.height);
     EXPECT_EQ(label->getString(), "STAGE 3");
+}
+
+} // namespace
+
+namespace {
+
+using Shaders = GameFixture;
+
+TEST_F(Shaders, GraySpriteGetsTheGrayProgramWithTheStandardAttributes)
+{
+    Sprite* sprite = Sprite::createWithSpriteFrameName("main_mob_1_1.png");
+    ShaderFunction::graySprite(sprite);
+    GLProgram* program = sprite->getGLProgram();
+    ASSERT_NE(program, nullptr);
+    EXPECT_TRUE(program->isLinked());
+    EXPECT_EQ(program->getVertexFile().substr(program->getVertexFile().size() - 8), "gray.vsh");
+    using Binding = std::pair<std::string, unsigned>;
+    EXPECT_EQ(program->getAttributeBindings(),
+              (std::vector<Binding>{{"a_position", 0}, {"a_color", 1}, {"a_texCoord", 2}}));
+    ShaderFunction::graySprite(nullptr);
+}
+
+TEST_F(Shaders, AProgramThatCannotBeBuiltLeavesTheSpritesShader)
+{
+    Sprite* sprite = Sprite::createWithSpriteFrameName("main_mob_1_1.png");
+    LogCapture log;
+    FileUtils::getInstance().setResourceRoot(SHYGLIMPSE_TEST_DATA_DIR);
+    FileUtils::getInstance().setSearchPaths({"broken_shaders"}); // declares no a_color
+    ShaderFunction::graySprite(sprite);
+    EXPECT_EQ(sprite->getGLProgram(), nullptr);
+    FileUtils::getInstance().setSearchPaths({"nowhere"}); // no files at all
+    ShaderFunction::graySprite(sprite);
+    EXPECT_EQ(sprite->getGLProgram(), nullptr);
+    EXPECT_EQ(log.lines.size(), 2u);
 }
 
 } // namespace
