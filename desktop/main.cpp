@@ -1,7 +1,8 @@
 // shyglimpse: the game in a window, or headless in exact ticks for scripts and tests.
 
+#include "AppDelegate.h"
 #include "Bridge/JavaHost.h"
-#include "DemoApplication.h"
+#include "SceneCatalogue.h"
 #include "HeadlessTarget.h"
 #include "ProgramOptions.h"
 #include "Script.h"
@@ -64,9 +65,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "shyglimpse: this build has no window backend; running headless\n");
 
     engine::HeadlessRunner runner(options.frameSize);
-    DemoApplication application;
+    AppDelegate application;
     if (!runner.launch(application))
         return fail("the application did not launch", 1);
+    if (!options.scene.empty() && !runNamedScene(options.scene, error))
+        return fail(error, 2);
 
     HeadlessTarget target(runner);
     if (!playScript(script, options.scriptFile, target, error))

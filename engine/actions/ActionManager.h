@@ -4,7 +4,8 @@
 // A running action retains its target. Actions of a node that is not running wait
 // (no time passes for them) until it enters. An action started while the manager is
 // stepping, or later in the same tick, first steps in the next tick. Actions may be
-// added and removed from inside an action's step.
+// added and removed from inside an action's step: a removed action is stopped at
+// once (its target cleared) and released, with its target, once the walk is over.
 
 #include <cstddef>
 #include <vector>
