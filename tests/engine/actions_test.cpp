@@ -499,3 +499,25 @@ TEST_F(ActionsTest, ReversesUndoWhereThereIsANaturalReverse)
 }
 
 } // namespace
+
+// Many nodes stopped at once outside a tick, then all actions: every action is released
+// exactly once, whatever the manager does with its bookkeeping in between.
+TEST_F(ActionsTest, StoppingManyNodesAndThenEverythingReleasesEachActionOnce)
+{
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 300; ++i) {
+        Node* node = addNode();
+        node->runAction(RepeatForever::create(DelayTime::create(1)));
+        node->runAction(MoveBy::create(5, {1, 0}));
+        nodes.push_back(node);
+    }
+    tick(1);
+    for (std::size_t i = 0; i < nodes.size(); i += 2)
+        nodes[i]->stopAllActions();
+    EXPECT_EQ(nodes[0]->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(nodes[1]->getNumberOfRunningActions(), 2u);
+    Director::getInstance()->getActionManager()->removeAllActions();
+    for (Node* node : nodes)
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    tick(1);
+}
