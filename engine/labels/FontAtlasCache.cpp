@@ -3,7 +3,7 @@
 #include "engine/labels/BMFontLoader.h"
 #include "engine/labels/FontAtlas.h"
 #include "engine/labels/TrueTypeFont.h"
-#include "engine/labels/Utf8.h"
+#include "engine/base/Utf8.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 

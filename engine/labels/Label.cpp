@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/labels/FontAtlas.h"
 #include "engine/labels/FontAtlasCache.h"
-#include "engine/labels/Utf8.h"
+#include "engine/base/Utf8.h"
 #include "engine/renderer/RenderQueue.h"
 #include "engine/scene/Director.h"
 #include "engine/sprites/Texture2D.h"
