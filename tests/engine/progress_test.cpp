@@ -1,4 +1,4 @@
-#include "EngineFixture.h"
+#include "SpriteDataFixture.h"
 
 #include "engine/platform/FileUtils.h"
 #include "engine/progress.h"
@@ -7,14 +7,11 @@
 
 using namespace engine;
 
-class ProgressTest : public EngineTest {
+class ProgressTest : public SpriteDataTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        FileUtils::getInstance().setResourceRoot(SHYGLIMPSE_TEST_DATA_DIR);
-        FileUtils::getInstance().setSearchPaths({"sprites"});
-        Director::getInstance()->setContentScaleFactor(2);
+        SpriteDataTest::SetUp();
         ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("sheet.plist"));
         // mob.png: 80 x 160 pixels at the left of a 128-pixel-wide sheet, 40 x 80 units.
         bar = ProgressTimer::create(Sprite::createWithSpriteFrameName("mob.png"));

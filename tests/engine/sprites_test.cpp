@@ -1,4 +1,4 @@
-#include "EngineFixture.h"
+#include "SpriteDataFixture.h"
 #include "support/LogCapture.h"
 
 #include "engine/base/Log.h"
@@ -10,15 +10,8 @@
 
 using namespace engine;
 
-class SpritesTest : public EngineTest {
+class SpritesTest : public SpriteDataTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        FileUtils::getInstance().setResourceRoot(SHYGLIMPSE_TEST_DATA_DIR);
-        FileUtils::getInstance().setSearchPaths({"sprites"});
-        Director::getInstance()->setContentScaleFactor(2);
-    }
     LogCapture log;
     std::vector<std::string>& errors = log.lines;
 };
