@@ -11,14 +11,20 @@
 
 namespace {
 
-void BuildBatchOf5000Sprites(benchmark::State& state)
+// A 320 x 480 window and the test sheet ("mob.png", "small.png" on "sheet.png").
+void useTestSheet(engine::HeadlessRunner& runner)
 {
-    engine::HeadlessRunner runner(engine::Size(640, 960));
     runner.installView(320, 480);
     engine::FileUtils::getInstance().setResourceRoot(SHYGLIMPSE_BENCH_DATA_DIR);
     engine::FileUtils::getInstance().setSearchPaths({"sprites"});
     engine::Director::getInstance()->setContentScaleFactor(2);
     engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("sheet.plist");
+}
+
+void BuildBatchOf5000Sprites(benchmark::State& state)
+{
+    engine::HeadlessRunner runner(engine::Size(640, 960));
+    useTestSheet(runner);
     for (auto _ : state) {
         engine::SpriteBatchNode* batch = engine::SpriteBatchNode::create("sheet.png", 29);
         for (int i = 0; i < 5000; ++i) {
@@ -33,19 +39,11 @@ void BuildBatchOf5000Sprites(benchmark::State& state)
 }
 BENCHMARK(BuildBatchOf5000Sprites)->Unit(benchmark::kMillisecond);
 
-} // namespace
-
-namespace {
-
 // Leaving a stage: a crowd whose members all run their idle loop is cleaned up at once.
 void CleanUpBatchOf5000AnimatedSprites(benchmark::State& state)
 {
     engine::HeadlessRunner runner(engine::Size(640, 960));
-    runner.installView(320, 480);
-    engine::FileUtils::getInstance().setResourceRoot(SHYGLIMPSE_BENCH_DATA_DIR);
-    engine::FileUtils::getInstance().setSearchPaths({"sprites"});
-    engine::Director::getInstance()->setContentScaleFactor(2);
-    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("sheet.plist");
+    useTestSheet(runner);
     engine::Scene* scene = engine::Scene::create();
     engine::Director::getInstance()->runWithScene(scene);
     for (auto _ : state) {
