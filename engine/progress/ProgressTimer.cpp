@@ -4,6 +4,7 @@
 #include "engine/sprites/Sprite.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace engine {
 
@@ -135,6 +136,13 @@ void ProgressTimer::draw(RenderQueue& queue, const AffineTransform& world) const
                          multiply(multiply(own.b, displayed.b), alpha), alpha);
     for (Vertex& corner : quad.corners)
         corner.color = colour;
+}
+
+std::string ProgressTimer::describeForDump() const
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "\"percentage\": %.9g", static_cast<double>(m_percentage));
+    return text;
 }
 
 } // namespace engine

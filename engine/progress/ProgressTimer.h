@@ -45,6 +45,8 @@ public:
     Rect getShownFraction() const;
 
     void draw(RenderQueue& queue, const AffineTransform& world) const override;
+    // Scene dumps show the percentage.
+    std::string describeForDump() const override;
 
 protected:
     ProgressTimer() = default;
