@@ -3,6 +3,7 @@
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/actions.h"
 #include "engine/scene.h"
 #include "engine/sprites.h"
 
@@ -10,14 +11,20 @@
 
 namespace {
 
-void BuildBatchOf5000Sprites(benchmark::State& state)
+// A 320 x 480 window and the test sheet ("mob.png", "small.png" on "sheet.png").
+void useTestSheet(engine::HeadlessRunner& runner)
 {
-    engine::HeadlessRunner runner(engine::Size(640, 960));
     runner.installView(320, 480);
     engine::FileUtils::getInstance().setResourceRoot(SHYGLIMPSE_BENCH_DATA_DIR);
     engine::FileUtils::getInstance().setSearchPaths({"sprites"});
     engine::Director::getInstance()->setContentScaleFactor(2);
     engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("sheet.plist");
+}
+
+void BuildBatchOf5000Sprites(benchmark::State& state)
+{
+    engine::HeadlessRunner runner(engine::Size(640, 960));
+    useTestSheet(runner);
     for (auto _ : state) {
         engine::SpriteBatchNode* batch = engine::SpriteBatchNode::create("sheet.png", 29);
         for (int i = 0; i < 5000; ++i) {
@@ -31,5 +38,28 @@ void BuildBatchOf5000Sprites(benchmark::State& state)
     }
 }
 BENCHMARK(BuildBatchOf5000Sprites)->Unit(benchmark::kMillisecond);
+
+// Leaving a stage: a crowd whose members all run their idle loop is cleaned up at once.
+void CleanUpBatchOf5000AnimatedSprites(benchmark::State& state)
+{
+    engine::HeadlessRunner runner(engine::Size(640, 960));
+    useTestSheet(runner);
+    engine::Scene* scene = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(scene);
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::SpriteBatchNode* batch = engine::SpriteBatchNode::create("sheet.png", 5000);
+        for (int i = 0; i < 5000; ++i) {
+            engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName("mob.png");
+            sprite->runAction(engine::RepeatForever::create(engine::DelayTime::create(2)));
+            batch->addChild(sprite, 2, 2);
+        }
+        scene->addChild(batch);
+        state.ResumeTiming();
+        batch->removeFromParentAndCleanup(true);
+        engine::AutoreleasePool::getInstance().drain();
+    }
+}
+BENCHMARK(CleanUpBatchOf5000AnimatedSprites)->Unit(benchmark::kMillisecond);
 
 } // namespace

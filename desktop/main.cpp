@@ -1,7 +1,8 @@
 // shyglimpse: the game in a window, or headless in exact ticks for scripts and tests.
 
+#include "AppDelegate.h"
 #include "Bridge/JavaHost.h"
-#include "DemoApplication.h"
+#include "SceneCatalogue.h"
 #include "HeadlessTarget.h"
 #include "ProgramOptions.h"
 #include "Script.h"
@@ -9,6 +10,9 @@
 #include "WindowTarget.h"
 
 #include "engine/backends/desktop/DesktopRunner.h"
+#ifdef SHYGLIMPSE_DESKTOP_AUDIO
+#include "engine/backends/desktop/audio/SdlMixerAudioBackend.h"
+#endif
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -50,10 +54,15 @@ void printWindowStats(engine::DesktopRunner& runner)
 // In the window: real time, or fixed drawn ticks when a script or a screenshot must come out exact.
 int runInWindow(engine::DesktopRunner& runner, const ProgramOptions& options, const std::vector<ScriptCommand>& script)
 {
-    DemoApplication application;
+#ifdef SHYGLIMPSE_DESKTOP_AUDIO
+    engine::SdlMixerAudioBackend::install();
+#endif
+    AppDelegate application;
     if (!runner.launch(application))
         return fail("the application did not launch", 1);
     std::string error;
+    if (!options.scene.empty() && !runNamedScene(options.scene, error))
+        return fail(error, 2);
     const bool fixedTicks = !options.scriptFile.empty() || !options.screenshotFile.empty();
     if (fixedTicks) {
         runner.getWindow().setVsync(false);
@@ -109,9 +118,11 @@ int main(int argc, char** argv)
         return fail("--screenshot needs a window (run without --headless, with a display or SDL_VIDEODRIVER=offscreen)", 2);
 
     engine::HeadlessRunner runner(options.frameSize);
-    DemoApplication application;
+    AppDelegate application;
     if (!runner.launch(application))
         return fail("the application did not launch", 1);
+    if (!options.scene.empty() && !runNamedScene(options.scene, error))
+        return fail(error, 2);
 
     HeadlessTarget target(runner);
     if (!playScript(script, options.scriptFile, target, error))

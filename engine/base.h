@@ -6,3 +6,4 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/Utf8.h"

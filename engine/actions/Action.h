@@ -15,6 +15,8 @@
 
 #include "engine/base/Ref.h"
 
+#include <cstddef>
+
 namespace engine {
 
 class Node;
@@ -54,7 +56,12 @@ protected:
     Node* m_target = nullptr;
 
 private:
+    friend class ActionManager;
     int m_tag = INVALID_TAG;
+    // The node the action manager runs it on; null from the moment it is removed.
+    Node* m_runningOn = nullptr;
+    // Where the action manager keeps it.
+    std::size_t m_entryIndex = 0;
 };
 
 // An action with a known duration in seconds.

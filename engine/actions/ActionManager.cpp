@@ -14,98 +14,119 @@ ActionManager::~ActionManager()
 
 void ActionManager::addAction(Action* action, Node* target)
 {
+    if (action->m_runningOn)
+        return; // already running somewhere: one action runs on one node at a time
     action->retain();
     target->retain();
-    ++target->m_actionCount;
+    action->m_runningOn = target;
+    action->m_entryIndex = m_entries.size();
+    target->m_actions.push_back(action);
     action->startWithTarget(target);
-    m_entries.push_back({action, target, false});
+    m_entries.push_back({action, target});
 }
 
-void ActionManager::markRemoved(Entry& entry)
+void ActionManager::markRemoved(Action* action)
 {
-    if (entry.removed)
+    Node* target = action->m_runningOn;
+    if (!target)
         return;
-    entry.removed = true;
+    action->m_runningOn = nullptr;
     m_hasRemovals = true;
-    --entry.target->m_actionCount;
-    // Stopped now, released later: a composite that is stopped by its own child sees
-    // its target cleared and ends its step without running anything further.
-    entry.action->stop();
-    if (!m_updating)
+    std::vector<Action*>& running = target->m_actions;
+    running.erase(std::find(running.begin(), running.end(), action));
+    // Stopped now: a composite that is stopped by its own child sees its target
+    // cleared and ends its step without running anything further.
+    action->stop();
+    if (m_updating)
+        return; // the step running now may be this action's own: release after the walk
+    Entry& entry = m_entries[action->m_entryIndex];
+    entry.action = nullptr;
+    entry.target = nullptr;
+    ++m_emptyEntries;
+    action->release();
+    target->release();
+    if (m_emptyEntries > 64 && m_emptyEntries > m_entries.size() / 2)
         compact();
 }
 
 void ActionManager::compact()
 {
-    if (!m_hasRemovals)
+    if (!m_hasRemovals && m_emptyEntries == 0)
         return;
     m_hasRemovals = false;
+    m_emptyEntries = 0;
     // Releasing may destroy targets whose destructors come back here; take the dead
     // entries out first so that the vector is consistent when that happens.
-    std::vector<Entry> dead;
-    auto alive = std::stable_partition(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.removed; });
-    dead.assign(alive, m_entries.end());
-    m_entries.erase(alive, m_entries.end());
-    for (Entry& entry : dead) {
+    std::size_t kept = 0;
+    for (Entry& entry : m_entries) {
+        if (!entry.action)
+            continue;
+        if (!entry.action->m_runningOn) {
+            m_dead.push_back(entry);
+            continue;
+        }
+        entry.action->m_entryIndex = kept;
+        m_entries[kept++] = entry;
+    }
+    m_entries.resize(kept);
+    for (Entry& entry : m_dead) {
         entry.action->release();
         entry.target->release();
     }
+    m_dead.clear();
 }
 
 void ActionManager::removeAction(Action* action)
 {
-    for (Entry& entry : m_entries)
-        if (entry.action == action && !entry.removed) {
-            markRemoved(entry);
-            return;
-        }
+    if (action)
+        markRemoved(action);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target)
 {
-    for (Entry& entry : m_entries)
-        if (!entry.removed && entry.target == target && entry.action->getTag() == tag) {
-            markRemoved(entry);
+    for (Action* action : target->m_actions)
+        if (action->getTag() == tag) {
+            markRemoved(action);
             return;
         }
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target)
 {
-    const bool updating = m_updating;
-    m_updating = true; // compact once at the end
-    for (Entry& entry : m_entries)
-        if (!entry.removed && entry.target == target)
-            markRemoved(entry);
-    m_updating = updating;
-    if (!m_updating)
-        compact();
+    if (target->m_actions.empty())
+        return;
+    // The last release may be the one that holds the node.
+    target->retain();
+    while (!target->m_actions.empty())
+        markRemoved(target->m_actions.back());
+    target->release();
 }
 
 void ActionManager::removeAllActions()
 {
-    const bool updating = m_updating;
-    m_updating = true;
-    for (Entry& entry : m_entries)
-        markRemoved(entry);
-    m_updating = updating;
+    // Removals may compact the entries; walk a snapshot of the actions instead.
+    std::vector<Action*> actions;
+    actions.reserve(m_entries.size());
+    for (const Entry& entry : m_entries)
+        if (entry.action && entry.action->m_runningOn)
+            actions.push_back(entry.action);
+    for (Action* action : actions)
+        markRemoved(action);
     if (!m_updating)
         compact();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const
 {
-    for (const Entry& entry : m_entries)
-        if (!entry.removed && entry.target == target && entry.action->getTag() == tag)
-            return entry.action;
+    for (Action* action : target->m_actions)
+        if (action->getTag() == tag)
+            return action;
     return nullptr;
 }
 
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const
 {
-    return static_cast<std::size_t>(std::count_if(m_entries.begin(), m_entries.end(), [target](const Entry& e) {
-        return !e.removed && e.target == target;
-    }));
+    return target->m_actions.size();
 }
 
 void ActionManager::update(float deltaSeconds)
@@ -115,13 +136,13 @@ void ActionManager::update(float deltaSeconds)
     // by a step are appended and wait for the next tick.
     const std::size_t count = m_entries.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (m_entries[i].removed || !m_entries[i].target->isRunning())
-            continue;
         Action* action = m_entries[i].action;
+        if (!action || !action->m_runningOn || !m_entries[i].target->isRunning())
+            continue;
         action->step(deltaSeconds);
-        // The step may have removed it or appended to m_entries; index again.
-        if (!m_entries[i].removed && action->isDone())
-            markRemoved(m_entries[i]);
+        // The step may have removed it, or appended to m_entries.
+        if (action->m_runningOn && action->isDone())
+            markRemoved(action);
     }
     m_updating = false;
     compact();

@@ -39,7 +39,8 @@ Animate* Animate::clone() const
 Animate* Animate::reverse() const
 {
     std::vector<SpriteFrame*> frames(m_animation->getFrames().rbegin(), m_animation->getFrames().rend());
-    Animation* reversed = Animation::createWithSpriteFrames(frames, m_animation->getDelayPerUnit(), m_animation->getLoops());
+    Animation* reversed =
+        Animation::createWithSpriteFrames(frames, m_animation->getDelayPerUnit(), m_animation->getLoops());
     reversed->setRestoreOriginalFrame(m_animation->getRestoreOriginalFrame());
     return create(reversed);
 }

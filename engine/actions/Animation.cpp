@@ -6,7 +6,8 @@
 
 namespace engine {
 
-Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit, unsigned loops)
+Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
+                                             unsigned loops)
 {
     auto* animation = new Animation();
     for (SpriteFrame* frame : frames)

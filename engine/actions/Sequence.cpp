@@ -1,5 +1,7 @@
 #include "engine/actions/Sequence.h"
 
+#include "engine/base/NullTerminatedList.h"
+
 #include <algorithm>
 #include <cstdarg>
 
@@ -7,11 +9,9 @@ namespace engine {
 
 Sequence* Sequence::create(FiniteTimeAction* first, ...)
 {
-    std::vector<FiniteTimeAction*> actions;
     va_list args;
     va_start(args, first);
-    for (FiniteTimeAction* action = first; action; action = va_arg(args, FiniteTimeAction*))
-        actions.push_back(action);
+    const std::vector<FiniteTimeAction*> actions = collectNullTerminated(first, args);
     va_end(args);
     return create(actions);
 }

@@ -1,5 +1,6 @@
 #include "engine/menus/Menu.h"
 
+#include "engine/base/NullTerminatedList.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/menus/MenuItem.h"
@@ -16,11 +17,9 @@ Menu* Menu::create()
 
 Menu* Menu::create(MenuItem* item, ...)
 {
-    std::vector<MenuItem*> items;
     va_list args;
     va_start(args, item);
-    for (MenuItem* next = item; next; next = va_arg(args, MenuItem*))
-        items.push_back(next);
+    const std::vector<MenuItem*> items = collectNullTerminated(item, args);
     va_end(args);
     return createWithArray(items);
 }

@@ -1,16 +1,16 @@
 #include "engine/menus/MenuItemToggle.h"
 
+#include "engine/base/NullTerminatedList.h"
+
 #include <cstdarg>
 
 namespace engine {
 
 MenuItemToggle* MenuItemToggle::createWithCallback(Callback callback, MenuItem* item, ...)
 {
-    std::vector<MenuItem*> items;
     va_list args;
     va_start(args, item);
-    for (MenuItem* next = item; next; next = va_arg(args, MenuItem*))
-        items.push_back(next);
+    const std::vector<MenuItem*> items = collectNullTerminated(item, args);
     va_end(args);
     return createWithCallback(std::move(callback), items);
 }

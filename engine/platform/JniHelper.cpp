@@ -1,6 +1,7 @@
 #include "engine/platform/JniHelper.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 
 #if SHYGLIMPSE_HAVE_JNI && !defined(__ANDROID__)
 #include <dlfcn.h>
@@ -15,21 +16,6 @@
 namespace engine {
 
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-void appendUtf16(std::u16string& out, char32_t codePoint)
-{
-    if (codePoint < 0x10000) {
-        out.push_back(static_cast<char16_t>(codePoint));
-        return;
-    }
-    codePoint -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (codePoint >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
-}
-
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 #if SHYGLIMPSE_HAVE_JNI
 
@@ -144,55 +130,6 @@ bool JniHelper::isAvailable()
 #endif
 }
 
-std::u16string JniHelper::utf8ToUtf16(std::string_view text)
-{
-    std::u16string out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            out.push_back(lead);
-            ++i;
-            continue;
-        }
-        // Length and the allowed range of the second byte, which rules out
-        // overlong forms, surrogates and code points above U+10FFFF.
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        char32_t codePoint = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            codePoint = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            codePoint = lead & 0x0F;
-            if (lead == 0xE0)
-                low = 0xA0;
-            if (lead == 0xED)
-                high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            codePoint = lead & 0x07;
-            if (lead == 0xF0)
-                low = 0x90;
-            if (lead == 0xF4)
-                high = 0x8F;
-        }
-        std::size_t used = 1;
-        while (length != 0 && used < length && i + used < text.size()) {
-            const auto byte = static_cast<unsigned char>(text[i + used]);
-            if (!isContinuation(byte) || (used == 1 && (byte < low || byte > high)))
-                break;
-            codePoint = (codePoint << 6) | (byte & 0x3F);
-            ++used;
-        }
-        appendUtf16(out, length != 0 && used == length ? codePoint : kReplacement);
-        i += used;
-    }
-    return out;
-}
-
 #if !SHYGLIMPSE_HAVE_JNI
 
 bool JniHelper::startJavaVM(const JavaVMSettings&, std::string& reason)
@@ -267,7 +204,7 @@ jstring JniHelper::newStringUTF8(JNIEnv* env, const char* text)
 {
     if (!text)
         return nullptr;
-    const std::u16string utf16 = utf8ToUtf16(text);
+    const std::u16string utf16 = engine::utf8ToUtf16(text);
     jstring string = env->NewString(reinterpret_cast<const jchar*>(utf16.data()), static_cast<jsize>(utf16.size()));
     if (const std::string error = takeException(env); !error.empty()) {
         logError("jni", "cannot make a Java string: %s", error.c_str());

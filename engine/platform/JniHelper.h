@@ -61,9 +61,6 @@ public:
     // True once the process has a Java VM (started here or handed over by the host).
     static bool hasJavaVM();
 
-    // Standard UTF-8 to UTF-16; every malformed sequence becomes one U+FFFD.
-    static std::u16string utf8ToUtf16(std::string_view text);
-
 #if SHYGLIMPSE_HAVE_JNI
     static void setJavaVM(JavaVM* vm);
     static JavaVM* getJavaVM();

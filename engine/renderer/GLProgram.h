@@ -1,22 +1,120 @@
 #pragma once
-// A shader program made from a vertex and a fragment source file, with named
-// attributes bound to locations before linking. Headless, the sources are read and
-// checked for the attributes but not compiled; a drawing backend compiles and links
-// them when it first draws with the program.
+// A shader program made from a vertex and a fragment source, with named attributes
+// bound to locations before linking and uniform values to apply when it is used.
+//
+// The program itself makes no GL call: it holds the sources, the bindings, the
+// uniform values and, once linked by a drawing backend, that backend's handle.
+// Headless (no backend installed), `link()` checks that both sources were read and
+// that the vertex source declares every bound attribute, and compiles nothing.
+// With a backend, `link()` also has the backend compile and link the sources.
+//
+// The engine's standard vertex layout: "a_position" at 0, "a_color" at 1 and
+// "a_texCoord" at 2; its standard uniforms: "u_MVPMatrix" (mat4, window design units
+// to clip space, set by the renderer at every draw) and "u_texture" (sampler2D,
+// texture unit 0).
 
 #include "engine/base/Ref.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
 class GLProgram : public Ref {
 public:
-    // The attribute locations of the engine's standard vertex layout.
-    static constexpr unsigned ATTRIBUTE_POSITION = 0;  // "a_position"
-    static constexpr unsigned ATTRIBUTE_COLOR = 1;     // "a_color"
-    static constexpr unsigned ATTRIBUTE_TEX_COORD = 2; // "a_texCoord"
+    static constexpr unsigned ATTRIBUTE_POSITION = 0;
+    static constexpr unsigned ATTRIBUTE_COLOR = 1;
+    static constexpr unsigned ATTRIBUTE_TEX_COORD = 2;
+    static const char* const ATTRIBUTE_NAME_POSITION;  // "a_position"
+    static const char* const ATTRIBUTE_NAME_COLOR;     // "a_color"
+    static const char* const ATTRIBUTE_NAME_TEX_COORD; // "a_texCoord"
+    static const char* const UNIFORM_NAME_MVP_MATRIX;  // "u_MVPMatrix"
+    static const char* const UNIFORM_NAME_SAMPLER;     // "u_texture"
+
+    struct UniformValue {
+        enum class Type { INT, FLOAT, MAT4 };
+        Type type = Type::INT;
+        int intValue = 0;
+        std::array<float, 16> floats{}; // FLOAT uses the first; MAT4 is column-major
+    };
+
+    // What compiles and runs programs: the drawing backend installs one.
+    class Backend {
+    public:
+        virtual ~Backend() = default;
+        // Compiles and links the program's sources with its attribute bindings. Returns
+        // the backend's handle (not 0), or 0 with `error` set to the compiler's message.
+        virtual std::uint32_t link(const GLProgram& program, std::string& error) = 0;
+        // Makes the linked program current and applies its uniform values.
+        virtual void use(const GLProgram& program) = 0;
+        // Frees a handle of a program that is destroyed or linked again.
+        virtual void destroy(std::uint32_t handle) = 0;
+    };
+    // Not owned; null goes back to headless. Programs linked by a backend must be
+    // gone, or linked again, before it is removed.
+    static void setBackend(Backend* backend);
+    static Backend* getBackend();
+
+    // An empty program, to be given its sources with an init function.
+    static GLProgram* create();
+    // Null when a file cannot be read (see initWithFilenames).
+    static GLProgram* createWithFilenames(const std::string& vertexFile, const std::string& fragmentFile);
+    static GLProgram* createWithByteArrays(const std::string& vertexSource, const std::string& fragmentSource);
+    ~GLProgram() override;
+
+    // Reads both files through the file lookup. False, with one error line naming the
+    // file, when one is missing or empty; the program keeps what it had.
+    bool initWithFilenames(const std::string& vertexFile, const std::string& fragmentFile);
+    bool initWithByteArrays(const std::string& vertexSource, const std::string& fragmentSource);
+
+    // Binds an attribute to a location for the next link; binding a name again moves it.
+    void bindAttribLocation(const std::string& name, unsigned index);
+    // False, with one error line naming the source and the attribute, when a bound
+    // attribute is not declared in the vertex source, or the backend fails.
+    bool link();
+    bool isLinked() const { return m_linked; }
+    // Sets the standard uniforms: "u_texture" to unit 0; "u_MVPMatrix" is left to the
+    // renderer, which sets its projection whenever it draws with the program.
+    void updateUniforms();
+    // Makes it the current program (a backend only; headless it does nothing).
+    void use();
+
+    void setUniformInt(const std::string& name, int value);
+    void setUniformFloat(const std::string& name, float value);
+    void setUniformMat4(const std::string& name, const std::array<float, 16>& columnMajor);
+    const std::map<std::string, UniformValue>& getUniforms() const { return m_uniforms; }
+
+    const std::string& getVertexSource() const { return m_vertexSource; }
+    const std::string& getFragmentSource() const { return m_fragmentSource; }
+    // The files the sources came from ("" for sources given as text).
+    const std::string& getVertexFile() const { return m_vertexFile; }
+    const std::string& getFragmentFile() const { return m_fragmentFile; }
+    // In the order they were bound.
+    const std::vector<std::pair<std::string, unsigned>>& getAttributeBindings() const { return m_attributes; }
+    // The attributes the vertex source declares, in source order.
+    std::vector<std::string> getDeclaredAttributes() const;
+
+    std::uint32_t getBackendHandle() const { return m_backendHandle; }
 
 protected:
     GLProgram() = default;
+
+private:
+    void dropBackendHandle();
+    const std::string& vertexName() const;
+
+    std::string m_vertexSource;
+    std::string m_fragmentSource;
+    std::string m_vertexFile;
+    std::string m_fragmentFile;
+    std::vector<std::pair<std::string, unsigned>> m_attributes;
+    std::map<std::string, UniformValue> m_uniforms;
+    std::uint32_t m_backendHandle = 0;
+    bool m_linked = false;
 };
 
 } // namespace engine

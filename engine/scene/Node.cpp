@@ -406,32 +406,32 @@ Action* Node::runAction(Action* action)
 
 void Node::stopAllActions()
 {
-    if (m_actionCount > 0)
+    if (!m_actions.empty())
         Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this);
 }
 
 void Node::stopAction(Action* action)
 {
-    if (m_actionCount > 0)
+    if (!m_actions.empty())
         Director::getInstance()->getActionManager()->removeAction(action);
 }
 
 void Node::stopActionByTag(int tag)
 {
-    if (m_actionCount > 0)
+    if (!m_actions.empty())
         Director::getInstance()->getActionManager()->removeActionByTag(tag, this);
 }
 
 Action* Node::getActionByTag(int tag) const
 {
-    if (m_actionCount == 0)
+    if (m_actions.empty())
         return nullptr;
     return Director::getInstance()->getActionManager()->getActionByTag(tag, this);
 }
 
 std::size_t Node::getNumberOfRunningActions() const
 {
-    return m_actionCount;
+    return m_actions.size();
 }
 
 // -- Scheduled callbacks ------------------------------------------------------------------------

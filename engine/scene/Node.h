@@ -206,7 +206,7 @@ private:
     bool m_hasScheduledCallbacks = false;
 
     friend class ActionManager;
-    std::size_t m_actionCount = 0; // kept by the action manager
+    std::vector<Action*> m_actions; // running on this node, in start order; kept by the action manager
 };
 
 } // namespace engine

@@ -56,6 +56,11 @@ Sprite::~Sprite()
 
 bool Sprite::init()
 {
+    return initEmpty();
+}
+
+bool Sprite::initEmpty()
+{
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     return Node::init();
 }
@@ -75,7 +80,8 @@ bool Sprite::initWithTexture(Texture2D* texture)
 
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame)
 {
-    if (!frame || !init())
+    // Not the virtual init(): subclasses build their init() on these initialisers.
+    if (!frame || !initEmpty())
         return false;
     setSpriteFrame(frame);
     return true;

@@ -60,6 +60,8 @@ protected:
     Sprite() = default;
 
 private:
+    bool initEmpty();
+
     SpriteFrame* m_frame = nullptr;
     GLProgram* m_program = nullptr;
     bool m_flippedX = false;

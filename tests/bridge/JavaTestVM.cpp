@@ -1,5 +1,6 @@
 #include "JavaTestVM.h"
 
+#include "engine/base/Utf8.h"
 #include "engine/platform/JniHelper.h"
 
 #include <gtest/gtest.h>
@@ -71,26 +72,7 @@ std::string JavaTestVM::takeRequests()
         const jchar* chars = env->GetStringChars(text, nullptr);
         const std::u16string utf16(reinterpret_cast<const char16_t*>(chars), env->GetStringLength(text));
         env->ReleaseStringChars(text, chars);
-        for (std::size_t i = 0; i < utf16.size(); ++i) {
-            char32_t c = utf16[i];
-            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < utf16.size())
-                c = 0x10000 + ((c - 0xD800) << 10) + (utf16[++i] - 0xDC00);
-            if (c < 0x80) {
-                requests += static_cast<char>(c);
-            } else if (c < 0x800) {
-                requests += static_cast<char>(0xC0 | (c >> 6));
-                requests += static_cast<char>(0x80 | (c & 0x3F));
-            } else if (c < 0x10000) {
-                requests += static_cast<char>(0xE0 | (c >> 12));
-                requests += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                requests += static_cast<char>(0x80 | (c & 0x3F));
-            } else {
-                requests += static_cast<char>(0xF0 | (c >> 18));
-                requests += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-                requests += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                requests += static_cast<char>(0x80 | (c & 0x3F));
-            }
-        }
+        requests = engine::utf16ToUtf8(utf16);
         env->DeleteLocalRef(text);
     }
     env->DeleteLocalRef(host);

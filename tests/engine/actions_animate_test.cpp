@@ -108,7 +108,9 @@ TEST_F(AnimateTest, ASingleFrameSwapShowsFromTheNextTickAndEnds)
 
 TEST_F(AnimateTest, FrameSwapsInARepeatedSequenceCarryTheirTime)
 {
-    auto swapTo = [this](int k) { return Animate::create(Animation::createWithSpriteFrames({frames[k].get()}, 1.0f / 60)); };
+    auto swapTo = [this](int k) {
+        return Animate::create(Animation::createWithSpriteFrames({frames[k].get()}, 1.0f / 60));
+    };
     sprite->runAction(RepeatForever::create(
         Sequence::create(swapTo(1), DelayTime::create(2), swapTo(2), DelayTime::create(2), nullptr)));
     // Each swap starts 2 s + 1/60 s after the one before: in ticks 1, 121, 242.
@@ -126,13 +128,51 @@ TEST_F(AnimateTest, FrameSwapsInARepeatedSequenceCarryTheirTime)
 
 TEST_F(AnimateTest, InASequenceWithTintAndFadeLikeAnExplosion)
 {
-    sprite->runAction(Sequence::create(TintTo::create(0, 255, 255, 255), animate(0.1f), FadeOut::create(0.1f), nullptr));
+    sprite->runAction(
+        Sequence::create(TintTo::create(0, 255, 255, 255), animate(0.1f), FadeOut::create(0.1f), nullptr));
     runner.step(24);
     EXPECT_EQ(shown(), 3);
     EXPECT_EQ(sprite->getOpacity(), 255);
     runner.step(6);
     EXPECT_EQ(sprite->getOpacity(), 0);
     EXPECT_NE(sprite->getParent(), nullptr);
+}
+
+TEST_F(AnimateTest, CountdownPulsesEndWithTheirSecond)
+{
+    // 2.3 s left: the first 0.3 s show nothing (a zero-length pulse), then three
+    // images, each with a pulse of 1 s that fades in, holds and fades out.
+    auto pulse = [](float grow, float hold, float shrink) {
+        return Sequence::create(
+            Spawn::create(ScaleTo::create(grow, 1), FadeIn::create(grow), nullptr), DelayTime::create(hold),
+            Spawn::create(ScaleTo::create(shrink, 0.1f), FadeOut::create(shrink), nullptr), nullptr);
+    };
+    sprite->setOpacity(0);
+    sprite->setScale(0.1f);
+    Animation* images = Animation::createWithSpriteFrames({frames[0].get(), frames[1].get(), frames[2].get()}, 1);
+    sprite->runAction(Sequence::create(
+        Spawn::create(DelayTime::create(0.3f), pulse(0, 0, 0), nullptr),
+        Spawn::create(Animate::create(images), Repeat::create(pulse(0.25f, 0.5f, 0.25f), 3), nullptr), nullptr));
+    struct Moment {
+        unsigned tick;
+        int frame;
+        int opacity;
+        float scale;
+    } moments[] = {
+        {1, -1, 0, 0.1f}, {18, 0, 0, 0.1f}, {48, 0, 255, 1},
+        {78, 1, 0, 0.1f}, // each second ends where the next begins
+        {108, 1, 255, 1}, {168, 2, 255, 1}, {198, 2, 0, 0.1f},
+    };
+    unsigned now = 0;
+    for (const Moment& m : moments) {
+        runner.step(m.tick - now);
+        now = m.tick;
+        SCOPED_TRACE(m.tick);
+        EXPECT_EQ(shown(), m.frame);
+        EXPECT_NEAR(sprite->getOpacity(), m.opacity, 1);
+        EXPECT_NEAR(sprite->getScale(), m.scale, 1e-3);
+    }
+    EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
 }
 
 TEST_F(AnimateTest, EdgeCases)

@@ -68,7 +68,7 @@ TEST_F(FollowTest, ClampsSoThatTheWindowStaysInsideTheBoundary)
         Vec2 fieldPosition;
     } cases[] = {
         {{500, 700}, {160 - 500, 240 - 700}}, // free
-        {{10, 20}, {0, 0}},                   // bottom-left corner
+        {{10, 20}, {0, 0}}, // bottom-left corner
         {{990, 1490}, {320 - 1000, 480 - 1500}},
         {{100, 1000}, {0, 240 - 1000}}, // one axis clamped
     };

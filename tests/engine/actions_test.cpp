@@ -49,7 +49,11 @@ protected:
 // A node that reports its destruction.
 class ProbeNode : public Node {
 public:
-    explicit ProbeNode(bool* destroyed) : m_destroyed(destroyed) { autorelease(); }
+    explicit ProbeNode(bool* destroyed)
+        : m_destroyed(destroyed)
+    {
+        autorelease();
+    }
     ~ProbeNode() override { *m_destroyed = true; }
 
 private:
@@ -61,7 +65,8 @@ private:
 TEST_F(ActionsTest, SequenceCarriesOvershootIntoTheNextAction)
 {
     std::vector<std::uint64_t> ticks;
-    addNode()->runAction(Sequence::create(DelayTime::create(0.5f), DelayTime::create(0.25f), recordTick(ticks), nullptr));
+    addNode()->runAction(
+        Sequence::create(DelayTime::create(0.5f), DelayTime::create(0.25f), recordTick(ticks), nullptr));
     tick(44);
     EXPECT_TRUE(ticks.empty());
     tick(1);
@@ -92,7 +97,8 @@ TEST_F(ActionsTest, AnActionStartedDuringATickFirstStepsInTheNext)
 
 TEST_F(ActionsTest, DurationsOfComposites)
 {
-    Sequence* sequence = Sequence::create(DelayTime::create(0.5f), MoveBy::create(0.25f, {}), CallFunc::create({}), nullptr);
+    Sequence* sequence =
+        Sequence::create(DelayTime::create(0.5f), MoveBy::create(0.25f, {}), CallFunc::create({}), nullptr);
     Spawn* spawn = Spawn::create(DelayTime::create(0.5f), ScaleTo::create(1.5f, 2), nullptr);
     EXPECT_FLOAT_EQ(sequence->getDuration(), 0.75f);
     EXPECT_FLOAT_EQ(spawn->getDuration(), 1.5f);
@@ -104,9 +110,9 @@ TEST_F(ActionsTest, SpawnRunsTogetherAndEndsWithTheLongest)
 {
     std::vector<std::uint64_t> ticks;
     Node* node = addNode();
-    node->runAction(Sequence::create(Spawn::create(MoveTo::create(0.25f, {10, 0}), DelayTime::create(0.5f),
-                                                   FadeTo::create(0.5f, 0), nullptr),
-                                     recordTick(ticks), nullptr));
+    node->runAction(Sequence::create(
+        Spawn::create(MoveTo::create(0.25f, {10, 0}), DelayTime::create(0.5f), FadeTo::create(0.5f, 0), nullptr),
+        recordTick(ticks), nullptr));
     tick(15);
     EXPECT_EQ(node->getPosition(), Vec2(10, 0));
     EXPECT_NEAR(node->getOpacity(), 128, 1);
@@ -121,8 +127,9 @@ TEST_F(ActionsTest, RepeatRestartsItsActionAndCarriesTheOvershoot)
 {
     std::vector<std::uint64_t> passes, after;
     Node* node = addNode();
-    node->runAction(Sequence::create(Repeat::create(Sequence::create(DelayTime::create(0.25f), recordTick(passes), nullptr), 3),
-                                     recordTick(after), nullptr));
+    node->runAction(
+        Sequence::create(Repeat::create(Sequence::create(DelayTime::create(0.25f), recordTick(passes), nullptr), 3),
+                         recordTick(after), nullptr));
     tick(60);
     EXPECT_EQ(passes, (std::vector<std::uint64_t>{15, 30, 45}));
     EXPECT_EQ(after, std::vector<std::uint64_t>{45});
@@ -182,7 +189,10 @@ struct EndValueCase {
 TEST_F(ActionsTest, IntervalActionsInterpolateAndLandExactlyOnTheirEnd)
 {
     const EndValueCase cases[] = {
-        {"MoveTo", [] { return static_cast<FiniteTimeAction*>(MoveTo::create(0.3f, {30.3f, -0.1f})); },
+        {"MoveTo",
+         [] {
+             return static_cast<FiniteTimeAction*>(MoveTo::create(0.3f, {30.3f, -0.1f}));
+         },
          [](const Node& n, float p) {
              if (p < 1) {
                  EXPECT_NEAR(n.getPositionX(), 10 + 20.3f * p, 1e-3);
@@ -190,7 +200,10 @@ TEST_F(ActionsTest, IntervalActionsInterpolateAndLandExactlyOnTheirEnd)
                  EXPECT_EQ(n.getPosition(), Vec2(30.3f, -0.1f));
              }
          }},
-        {"MoveBy", [] { return static_cast<FiniteTimeAction*>(MoveBy::create(0.3f, {0.1f, 0.2f})); },
+        {"MoveBy",
+         [] {
+             return static_cast<FiniteTimeAction*>(MoveBy::create(0.3f, {0.1f, 0.2f}));
+         },
          [](const Node& n, float p) {
              if (p >= 1) {
                  EXPECT_EQ(n.getPosition(), Vec2(10, 20) + Vec2(0.1f, 0.2f));
@@ -244,7 +257,8 @@ TEST_F(ActionsTest, ActionsInASequenceReadTheirStartWhenReached)
 TEST_F(ActionsTest, EaseInMapsProgressToItsPowerOverASpawn)
 {
     Node* node = addNode();
-    node->runAction(EaseIn::create(Spawn::create(MoveTo::create(0.5f, {100, 200}), ScaleTo::create(0.5f, 10), nullptr), 2));
+    node->runAction(
+        EaseIn::create(Spawn::create(MoveTo::create(0.5f, {100, 200}), ScaleTo::create(0.5f, 10), nullptr), 2));
     tick(15); // progress 0.5 → 0.25
     EXPECT_NEAR(node->getPositionX(), 25, 1e-3);
     EXPECT_NEAR(node->getPositionY(), 50, 1e-3);
@@ -259,10 +273,10 @@ TEST_F(ActionsTest, EaseInOverASequenceRunsEachChildAndEachCallOnce)
 {
     int calls = 0;
     Node* node = addNode();
-    node->runAction(EaseIn::create(Sequence::create(MoveTo::create(0.5f, {100, 0}),
-                                                    CallFunc::create([&calls] { ++calls; }),
-                                                    MoveTo::create(0.5f, {100, 100}), nullptr),
-                                   1));
+    node->runAction(
+        EaseIn::create(Sequence::create(MoveTo::create(0.5f, {100, 0}), CallFunc::create([&calls] { ++calls; }),
+                                        MoveTo::create(0.5f, {100, 100}), nullptr),
+                       1));
     tick(45);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(node->getPositionX(), 100);
@@ -335,7 +349,8 @@ TEST_F(ActionsTest, RemoveSelfRemovesTheNodeWithCleanupWhileStepping)
     int later = 0;
     child->runAction(RepeatForever::create(Sequence::create(CallFunc::create([&later] { ++later; }), nullptr)));
     node->runAction(MoveBy::create(10, {100, 0}));
-    node->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&later] { later += 100; }), nullptr));
+    node->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(),
+                                     CallFunc::create([&later] { later += 100; }), nullptr));
     // Later in the walk than the removal: the clean-up must stop it before it steps.
     node->runAction(MoveBy::create(10, {0, 100}));
     tick(6);
@@ -387,12 +402,12 @@ TEST_F(ActionsTest, ACallMayStopItsOwnActionByTagAndStartAnother)
 {
     std::vector<std::uint64_t> ticks;
     Node* node = addNode();
-    Action* looping = RepeatForever::create(Sequence::create(DelayTime::create(0.5f),
-                                                             CallFunc::create([&, node] {
-                                                                 node->stopActionByTag(3);
-                                                                 node->runAction(Sequence::create(DelayTime::create(0.25f), recordTick(ticks), nullptr));
-                                                             }),
-                                                             nullptr));
+    Action* looping = RepeatForever::create(
+        Sequence::create(DelayTime::create(0.5f), CallFunc::create([&, node] {
+                             node->stopActionByTag(3);
+                             node->runAction(Sequence::create(DelayTime::create(0.25f), recordTick(ticks), nullptr));
+                         }),
+                         nullptr));
     looping->setTag(3);
     node->runAction(looping);
     tick(120);
@@ -405,7 +420,8 @@ TEST_F(ActionsTest, ARunningActionKeepsItsTargetAlive)
     bool destroyed = false;
     auto* node = new ProbeNode(&destroyed);
     scene->addChild(node);
-    node->runAction(Sequence::create(RemoveSelf::create(false), DelayTime::create(0.1f), Place::create({1, 1}), nullptr));
+    node->runAction(
+        Sequence::create(RemoveSelf::create(false), DelayTime::create(0.1f), Place::create({1, 1}), nullptr));
     tick(3);
     EXPECT_FALSE(destroyed); // out of the scene: the rest of the sequence waits, the node stays alive
     node->stopAllActions();
@@ -454,8 +470,8 @@ TEST_F(ActionsTest, ClonesRunIndependentlyOfTheOriginal)
     EXPECT_EQ(a->getScale(), 2.0f);
 
     for (Action* action : std::vector<Action*>{RepeatForever::create(DelayTime::create(1)), Place::create({}),
-                                               Show::create(), Hide::create(), RemoveSelf::create(), FadeTo::create(1, 3),
-                                               FadeIn::create(1), MoveTo::create(1, {})}) {
+                                               Show::create(), Hide::create(), RemoveSelf::create(),
+                                               FadeTo::create(1, 3), FadeIn::create(1), MoveTo::create(1, {})}) {
         Action* copy = action->clone();
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(typeid(*copy), typeid(*action));
@@ -483,3 +499,25 @@ TEST_F(ActionsTest, ReversesUndoWhereThereIsANaturalReverse)
 }
 
 } // namespace
+
+// Many nodes stopped at once outside a tick, then all actions: every action is released
+// exactly once, whatever the manager does with its bookkeeping in between.
+TEST_F(ActionsTest, StoppingManyNodesAndThenEverythingReleasesEachActionOnce)
+{
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 300; ++i) {
+        Node* node = addNode();
+        node->runAction(RepeatForever::create(DelayTime::create(1)));
+        node->runAction(MoveBy::create(5, {1, 0}));
+        nodes.push_back(node);
+    }
+    tick(1);
+    for (std::size_t i = 0; i < nodes.size(); i += 2)
+        nodes[i]->stopAllActions();
+    EXPECT_EQ(nodes[0]->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(nodes[1]->getNumberOfRunningActions(), 2u);
+    Director::getInstance()->getActionManager()->removeAllActions();
+    for (Node* node : nodes)
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    tick(1);
+}

@@ -1,4 +1,4 @@
-#include "EngineFixture.h"
+#include "SpriteDataFixture.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -7,14 +7,11 @@
 
 using namespace engine;
 
-class DrawListTest : public EngineTest {
+class DrawListTest : public SpriteDataTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        FileUtils::getInstance().setResourceRoot(SHYGLIMPSE_TEST_DATA_DIR);
-        FileUtils::getInstance().setSearchPaths({"sprites"});
-        Director::getInstance()->setContentScaleFactor(2);
+        SpriteDataTest::SetUp();
         ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("sheet.plist"));
     }
     const DrawList& draw()

@@ -1,6 +1,8 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,16 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::FileUtils;
-
-struct CapturedLog {
-    CapturedLog()
-    {
-        previous = engine::setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~CapturedLog() { engine::setLogSink(previous); }
-    std::vector<std::string> lines;
-    engine::LogSink previous;
-};
 
 std::string makeTempDir()
 {
@@ -83,7 +75,7 @@ TEST_F(FileLookup, SearchPathsInOrderThenTheNameAsItIs)
     const std::vector<unsigned char> bytes = files().getDataFromFile("both.txt");
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "root\n");
 
-    CapturedLog log;
+    LogCapture log;
     EXPECT_EQ(files().fullPathForFilename("absent.txt"), "");
     EXPECT_FALSE(files().isFileExist("absent.txt"));
     EXPECT_FALSE(files().isFileExist("images")); // a directory is not a file
@@ -105,7 +97,7 @@ TEST_F(FileLookup, NamesThatLeaveTheRootsAreRefused)
     };
     for (const std::string& name : refused) {
         SCOPED_TRACE(name);
-        CapturedLog log;
+        LogCapture log;
         EXPECT_EQ(files().fullPathForFilename(name), "");
         EXPECT_EQ(contentsOf(name), "");
         ASSERT_EQ(log.lines.size(), 2u); // one line per lookup
@@ -135,7 +127,7 @@ TEST_F(FileLookup, LinksPointingOutsideAreRefused)
     EXPECT_EQ(contentsOf("alias.txt"), "inside");
     for (const char* name : {"escape.txt", "escape_dir/secret.txt"}) {
         SCOPED_TRACE(name);
-        CapturedLog log;
+        LogCapture log;
         EXPECT_EQ(files().fullPathForFilename(name), "");
         EXPECT_EQ(log.lines.size(), 1u);
     }
@@ -145,7 +137,7 @@ TEST_F(FileLookup, LinksPointingOutsideAreRefused)
 
 TEST_F(FileLookup, SearchPathsOutsideTheRootAreDropped)
 {
-    CapturedLog log;
+    LogCapture log;
     files().setSearchPaths({"../plist", "/etc", "images/../data", m_lookupRoot + "/images"});
     EXPECT_EQ(files().getSearchPaths(), (std::vector<std::string>{"data/", "images/"}));
     EXPECT_EQ(log.lines.size(), 2u);
@@ -166,7 +158,7 @@ TEST_F(FileLookup, WritesStayInsideTheWritableDirectory)
     const std::string outsideDir = makeTempDir();
     for (const std::string& target : {outsideDir + "/x.txt", std::string("../x.txt"), writable}) {
         SCOPED_TRACE(target);
-        CapturedLog log;
+        LogCapture log;
         EXPECT_FALSE(files().writeStringToFile("nope", target));
         EXPECT_EQ(log.lines.size(), 1u);
     }

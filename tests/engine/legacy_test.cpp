@@ -2,6 +2,8 @@
 #include "engine/data.h"
 #include "engine/platform/FileUtils.h"
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,16 +14,6 @@ namespace {
 using engine::Array;
 using engine::Dictionary;
 using engine::String;
-
-struct CapturedLog {
-    CapturedLog()
-    {
-        previous = engine::setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~CapturedLog() { engine::setLogSink(previous); }
-    std::vector<std::string> lines;
-    engine::LogSink previous;
-};
 
 class Legacy : public ::testing::Test {
 protected:
@@ -130,12 +122,12 @@ TEST_F(Legacy, MissingOrBrokenFileGivesNullAndOneErrorLine)
     const char* files[] = {"missing.plist", "bad_integer.plist", "root_array.plist"};
     for (const char* file : files) {
         SCOPED_TRACE(file);
-        CapturedLog log;
+        LogCapture log;
         EXPECT_EQ(Dictionary::createWithContentsOfFile(file), nullptr);
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_NE(log.lines[0].find(file), std::string::npos) << log.lines[0];
     }
-    CapturedLog log;
+    LogCapture log;
     EXPECT_EQ(Array::createWithContentsOfFile("sheet.plist"), nullptr);
     EXPECT_EQ(log.lines.size(), 1u);
 }

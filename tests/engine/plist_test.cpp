@@ -2,6 +2,8 @@
 #include "engine/data.h"
 #include "engine/platform/FileUtils.h"
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,16 +14,6 @@ namespace {
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
-
-struct CapturedLog {
-    CapturedLog()
-    {
-        previous = engine::setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~CapturedLog() { engine::setLogSink(previous); }
-    std::vector<std::string> lines;
-    engine::LogSink previous;
-};
 
 std::string plistOf(const std::string& body)
 {
@@ -168,13 +160,13 @@ TEST_F(PlistFile, BrokenFileGivesOneErrorLineAndAnEmptyResult)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        CapturedLog log;
+        LogCapture log;
         EXPECT_TRUE(engine::FileUtils::getInstance().getValueMapFromFile(c.file).empty());
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_NE(log.lines[0].find(c.file), std::string::npos) << log.lines[0];
         EXPECT_NE(log.lines[0].find(c.detail), std::string::npos) << log.lines[0];
     }
-    CapturedLog log;
+    LogCapture log;
     EXPECT_TRUE(engine::FileUtils::getInstance().getValueVectorFromFile("sheet.plist").empty());
     EXPECT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(engine::FileUtils::getInstance().getValueVectorFromFile("root_array.plist").size(), 2u);

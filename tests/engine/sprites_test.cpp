@@ -1,4 +1,5 @@
-#include "EngineFixture.h"
+#include "SpriteDataFixture.h"
+#include "support/LogCapture.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -9,23 +10,10 @@
 
 using namespace engine;
 
-class SpritesTest : public EngineTest {
+class SpritesTest : public SpriteDataTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        FileUtils::getInstance().setResourceRoot(SHYGLIMPSE_TEST_DATA_DIR);
-        FileUtils::getInstance().setSearchPaths({"sprites"});
-        Director::getInstance()->setContentScaleFactor(2);
-        previousSink = setLogSink([this](const std::string& line) { errors.push_back(line); });
-    }
-    void TearDown() override
-    {
-        setLogSink(previousSink);
-        EngineTest::TearDown();
-    }
-    std::vector<std::string> errors;
-    LogSink previousSink;
+    LogCapture log;
+    std::vector<std::string>& errors = log.lines;
 };
 
 TEST_F(SpritesTest, SheetFramesGiveSpritesTheirSizeInDesignUnits)

@@ -2,6 +2,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -18,16 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::UserDefault;
-
-struct CapturedLog {
-    CapturedLog()
-    {
-        previous = engine::setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~CapturedLog() { engine::setLogSink(previous); }
-    std::vector<std::string> lines;
-    engine::LogSink previous;
-};
 
 std::string readFile(const std::string& path)
 {
@@ -117,7 +109,7 @@ TEST_F(Settings, BrokenFileIsSetAsideAndTheStoreStartsFromDefaults)
     for (const std::string& contents : broken) {
         SCOPED_TRACE(contents);
         std::ofstream(path, std::ios::binary) << contents;
-        CapturedLog log;
+        LogCapture log;
         UserDefault& store = restart();
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_NE(log.lines[0].find(path), std::string::npos) << log.lines[0];
@@ -168,7 +160,7 @@ TEST_F(Settings, CrashDuringFlushLeavesTheOldOrTheNewContents)
         ASSERT_TRUE(WIFSIGNALED(status));
 
         SCOPED_TRACE("run " + std::to_string(run));
-        CapturedLog log;
+        LogCapture log;
         UserDefault& store = restart();
         EXPECT_TRUE(log.lines.empty()) << log.lines.front();
         const char mark = static_cast<char>(store.getIntegerForKey("mark"));

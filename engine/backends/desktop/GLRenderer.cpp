@@ -43,7 +43,7 @@ std::unique_ptr<GLRenderer> GLRenderer::create(const DesktopWindow& window, std:
 }
 
 GLRenderer::GLRenderer(const DesktopWindow& window)
-    : m_window(window), m_gl(window.gl()), m_textures(window.gl(), decodeThreads())
+    : m_window(window), m_gl(window.gl()), m_programBackend(window.gl()), m_textures(window.gl(), decodeThreads())
 {
 }
 
@@ -92,6 +92,8 @@ GLRenderer::~GLRenderer()
         if (Director* director = Director::getInstanceIfAlive())
             director->setFrameHook(nullptr);
         ScreenCapture::getInstance().setFrameReader(nullptr);
+        if (GLProgram::getBackend() == &m_programBackend)
+            GLProgram::setBackend(nullptr);
     }
     m_gl.DeleteBuffers(VERTEX_BUFFERS, m_vertexBuffers);
     m_gl.DeleteBuffers(1, &m_indexBuffer);
@@ -102,6 +104,7 @@ void GLRenderer::install()
 {
     m_installed = true;
     m_textures.install();
+    GLProgram::setBackend(&m_programBackend);
     ScreenCapture::getInstance().setFrameReader(this);
     Director::getInstance()->setFrameHook([this](Scene* scene) {
         drawFrame(*scene);
@@ -139,8 +142,12 @@ void GLRenderer::computeProjection(float* matrix) const
     matrix[15] = 1;
 }
 
-const GLShaderProgram& GLRenderer::programFor(const GLProgram*) const
+const GLShaderProgram& GLRenderer::programFor(const GLProgram* program) const
 {
+    // A program linked before the renderer came has nothing to run here: the default draws instead.
+    if (program)
+        if (const GLShaderProgram* linked = m_programBackend.find(*program))
+            return *linked;
     return *m_defaultProgram;
 }
 
@@ -184,6 +191,8 @@ void GLRenderer::drawFrame(const Node& root)
             const GLShaderProgram& program = programFor(command.program);
             if (&program != currentProgram) {
                 program.use(projection);
+                if (&program != m_defaultProgram.get())
+                    m_programBackend.use(*command.program);
                 currentProgram = &program;
             }
             if (texture != currentTexture) {

@@ -9,9 +9,11 @@
 // maps the window's design units onto the frame as the view's policy places them.
 // Once the scene stops growing, a frame allocates nothing.
 //
-// Installed, it is the director's frame hook, the texture cache's loader and the
-// screen capture's frame reader; it removes all three when it goes.
+// Installed, it is the director's frame hook, the texture cache's loader, the
+// screen capture's frame reader and the shader programs' backend (a node's own
+// program draws with the same projection); it removes all four when it goes.
 
+#include "engine/backends/desktop/GLProgramBackend.h"
 #include "engine/backends/desktop/GLShaderProgram.h"
 #include "engine/backends/desktop/TextureUploader.h"
 #include "engine/renderer/DrawList.h"
@@ -45,7 +47,7 @@ public:
     GLRenderer& operator=(const GLRenderer&) = delete;
     ~GLRenderer() override;
 
-    // Becomes the director's frame hook, the texture loader and the capture's reader.
+    // Becomes the director's frame hook, the texture loader, the capture's reader and the programs' backend.
     void install();
 
     // Draws `root` and everything under it into the back buffer.
@@ -67,6 +69,7 @@ private:
 
     const DesktopWindow& m_window;
     const GLFunctions& m_gl;
+    GLProgramBackend m_programBackend;
     TextureUploader m_textures;
     std::unique_ptr<GLShaderProgram> m_defaultProgram;
     DrawList m_drawList;

@@ -70,6 +70,16 @@ GLuint compile(const GLFunctions& gl, GLenum kind, const std::string& source, st
 std::unique_ptr<GLShaderProgram> GLShaderProgram::build(const GLFunctions& gl, const std::string& vertexSource,
                                                         const std::string& fragmentSource, std::string& error)
 {
+    const AttributeBindings standard = {{"a_position", GLProgram::ATTRIBUTE_POSITION},
+                                        {"a_color", GLProgram::ATTRIBUTE_COLOR},
+                                        {"a_texCoord", GLProgram::ATTRIBUTE_TEX_COORD}};
+    return build(gl, vertexSource, fragmentSource, standard, error);
+}
+
+std::unique_ptr<GLShaderProgram> GLShaderProgram::build(const GLFunctions& gl, const std::string& vertexSource,
+                                                        const std::string& fragmentSource,
+                                                        const AttributeBindings& attributes, std::string& error)
+{
     const GLuint vertex = compile(gl, GL_VERTEX_SHADER, vertexSource, error);
     if (!vertex)
         return nullptr;
@@ -83,9 +93,8 @@ std::unique_ptr<GLShaderProgram> GLShaderProgram::build(const GLFunctions& gl, c
     const GLuint name = program->m_program;
     gl.AttachShader(name, vertex);
     gl.AttachShader(name, fragment);
-    gl.BindAttribLocation(name, GLProgram::ATTRIBUTE_POSITION, "a_position");
-    gl.BindAttribLocation(name, GLProgram::ATTRIBUTE_COLOR, "a_color");
-    gl.BindAttribLocation(name, GLProgram::ATTRIBUTE_TEX_COORD, "a_texCoord");
+    for (const auto& [attribute, location] : attributes)
+        gl.BindAttribLocation(name, location, attribute.c_str());
     gl.LinkProgram(name);
     // Linked programs keep their code; the shader objects are no longer needed.
     gl.DeleteShader(vertex);

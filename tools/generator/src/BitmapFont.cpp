@@ -12,14 +12,14 @@ constexpr int kPad = 2;
 constexpr int kPageWidth = 512;
 
 struct Glyph {
-    GlyphSpec spec;
+    GlyphDrawing drawing;
     int width = 0, height = 0, xoffset = 0, yoffset = 0, xadvance = 0;
     int x = 0, y = 0;
     double originX = 0, originY = 0;
 };
 }  // namespace
 
-Image writeBitmapFont(const std::string& folder, const std::string& name, const std::vector<GlyphSpec>& glyphs,
+Image writeBitmapFont(const std::string& folder, const std::string& name, const std::vector<GlyphDrawing>& glyphs,
                       const FontStyle& style) {
     Image probe(8, 8);
     Pen measure(probe);
@@ -31,12 +31,12 @@ Image writeBitmapFont(const std::string& folder, const std::string& name, const 
 
     std::vector<Glyph> laid;
     int x = 0, y = 0, shelf = 0;
-    for (const GlyphSpec& spec : glyphs) {
+    for (const GlyphDrawing& drawing : glyphs) {
         Glyph g;
-        g.spec = spec;
-        TextBox box = measureText(measure, spec.text);
+        g.drawing = drawing;
+        TextBox box = measureText(measure, drawing.text);
         g.xadvance = static_cast<int>(std::lround(box.advance));
-        if (spec.text != " ") {
+        if (drawing.text != " ") {
             double grow = style.outlineWidth;
             int left = static_cast<int>(std::floor(box.bearingX - grow)) - kPad;
             int top = static_cast<int>(std::floor(box.bearingY - grow)) - kPad;
@@ -70,7 +70,7 @@ Image writeBitmapFont(const std::string& folder, const std::string& name, const 
         for (const Glyph& g : laid) {
             if (g.width == 0) continue;
             cairo_move_to(cr, g.x + g.originX, g.y + g.originY);
-            cairo_text_path(cr, g.spec.text.c_str());
+            cairo_text_path(cr, g.drawing.text.c_str());
             if (style.outlineWidth > 0) {
                 setColor(cr, style.outline);
                 cairo_set_line_width(cr, style.outlineWidth * 2);
@@ -90,7 +90,7 @@ Image writeBitmapFont(const std::string& folder, const std::string& name, const 
         << "page id=0 file=\"" << name << ".png\"\n"
         << "chars count=" << laid.size() << "\n";
     for (const Glyph& g : laid) {
-        out << "char id=" << g.spec.id << " x=" << g.x << " y=" << g.y << " width=" << g.width
+        out << "char id=" << g.drawing.id << " x=" << g.x << " y=" << g.y << " width=" << g.width
             << " height=" << g.height << " xoffset=" << g.xoffset << " yoffset=" << g.yoffset
             << " xadvance=" << g.xadvance << " page=0 chnl=15\n";
     }

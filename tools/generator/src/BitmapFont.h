@@ -10,7 +10,7 @@
 
 namespace gen {
 
-struct GlyphSpec {
+struct GlyphDrawing {
     int id;            // character code
     std::string text;  // what the glyph shows (may be more than one letter)
 };
@@ -23,7 +23,7 @@ struct FontStyle {
 };
 
 // Writes <folder>/<name>.fnt and <folder>/<name>.png; returns the page image for review.
-Image writeBitmapFont(const std::string& folder, const std::string& name, const std::vector<GlyphSpec>& glyphs,
+Image writeBitmapFont(const std::string& folder, const std::string& name, const std::vector<GlyphDrawing>& glyphs,
                       const FontStyle& style);
 
 }  // namespace gen

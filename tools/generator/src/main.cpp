@@ -229,11 +229,11 @@ void generate(const std::string& root, const std::string& docs, const std::strin
                     s.row, s.mob, s.cells, s.covered, s.objects.size());
     }
 
-    std::vector<GlyphSpec> mainGlyphs = {{' ', " "}, {'a', "ST"}, {'b', "A"}, {'c', "G"}, {'d', "E"}};
+    std::vector<GlyphDrawing> mainGlyphs = {{' ', " "}, {'a', "ST"}, {'b', "A"}, {'c', "G"}, {'d', "E"}};
     for (char c = '0'; c <= '9'; ++c) mainGlyphs.push_back({c, std::string(1, c)});
     loose.push_back({"fonts/main_font.png",
                      writeBitmapFont(root + "/fonts", "main_font", mainGlyphs, {30, {1, 1, 1}, {0, 0, 0}, 0})});
-    std::vector<GlyphSpec> timeGlyphs = {{' ', " "}, {':', ":"}, {'.', "."}, {'-', "-"}, {'/', "/"}};
+    std::vector<GlyphDrawing> timeGlyphs = {{' ', " "}, {':', ":"}, {'.', "."}, {'-', "-"}, {'/', "/"}};
     for (char c = '0'; c <= '9'; ++c) timeGlyphs.push_back({c, std::string(1, c)});
     loose.push_back({"fonts/time_font_white.png",
                      writeBitmapFont(root + "/fonts", "time_font_white", timeGlyphs,

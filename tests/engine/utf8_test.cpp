@@ -1,4 +1,4 @@
-#include "engine/platform/JniHelper.h"
+#include "engine/base/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,14 @@ TEST(Utf8ToUtf16, DecodesStandardUtf8AndReplacesEachMalformedSequence)
         {"truncated before ascii", "\xf0\x9f\x8ex", u"\uFFFDx"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(engine::JniHelper::utf8ToUtf16(c.utf8), c.utf16) << c.name;
+                EXPECT_EQ(engine::utf8ToUtf16(c.utf8), c.utf16) << c.name;
+}
+
+TEST(Utf16ToUtf8, RoundTripsWellFormedTextAndReplacesLoneSurrogates)
+{
+    for (const std::string text : {"E_Retry", "\xc3\xa9", "ツイート完了", "\xf0\x9f\x8e\x89"})
+        EXPECT_EQ(engine::utf16ToUtf8(engine::utf8ToUtf16(text)), text);
+    EXPECT_EQ(engine::utf16ToUtf8(std::u16string(1, char16_t(0xD800)) + u"a"), "\xef\xbf\xbd" "a");
 }
 
 } // namespace

@@ -1,0 +1,7 @@
+#pragma once
+// The scenes the program can open by name (`--scene NAME`) instead of the first one.
+
+#include <string>
+
+// Replaces the running scene; false with `error` listing the known names.
+bool runNamedScene(const std::string& name, std::string& error);

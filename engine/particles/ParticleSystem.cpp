@@ -1,0 +1,278 @@
+#include "engine/particles/ParticleSystem.h"
+
+#include "engine/base/Log.h"
+#include "engine/particles/EmbeddedImage.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/sprites/Texture2D.h"
+#include "engine/sprites/TextureCache.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kModule = "particles";
+constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
+constexpr std::uint32_t GL_ONE_ENUM = 1;
+constexpr std::uint32_t GL_SRC_ALPHA_ENUM = 0x0302;
+
+float number(const ValueMap& dictionary, const char* key)
+{
+    return dictionary.at(key).asFloat();
+}
+
+Color4F colour(const ValueMap& dictionary, const std::string& prefix)
+{
+    return Color4F(number(dictionary, (prefix + "Red").c_str()), number(dictionary, (prefix + "Green").c_str()),
+                   number(dictionary, (prefix + "Blue").c_str()), number(dictionary, (prefix + "Alpha").c_str()));
+}
+
+float clampUnit(float value)
+{
+    return std::clamp(value, 0.0f, 1.0f);
+}
+
+} // namespace
+
+ParticleSystem::~ParticleSystem()
+{
+    safeRelease(m_texture);
+}
+
+bool ParticleSystem::initWithFile(const std::string& plistFile)
+{
+    Value root;
+    if (!FileUtils::getInstance().readPropertyList(plistFile, root))
+        return false;
+    if (root.getType() != Value::Type::MAP) {
+        logError(kModule, "'%s': the root is not a dictionary", plistFile.c_str());
+        return false;
+    }
+    return initWithDictionary(root.asValueMap(), plistFile);
+}
+
+bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& sourceFile)
+{
+    if (!Node::init())
+        return false;
+    const int total = d.at("maxParticles").asInt();
+    if (total <= 0) {
+        logError(kModule, "'%s': maxParticles must be a positive number", sourceFile.c_str());
+        return false;
+    }
+    m_totalParticles = static_cast<unsigned>(total);
+    m_particles.reserve(m_totalParticles);
+    m_duration = number(d, "duration");
+    m_mode = d.at("emitterType").asInt() == 1 ? Mode::RADIUS : Mode::GRAVITY;
+
+    m_life = number(d, "particleLifespan");
+    m_lifeVar = number(d, "particleLifespanVariance");
+    m_emissionRate = m_life > 0 ? static_cast<float>(m_totalParticles) / m_life : 0;
+    m_startSize = number(d, "startParticleSize");
+    m_startSizeVar = number(d, "startParticleSizeVariance");
+    m_endSize = number(d, "finishParticleSize");
+    m_endSizeVar = number(d, "finishParticleSizeVariance");
+    m_startColor = colour(d, "startColor");
+    m_startColorVar = colour(d, "startColorVariance");
+    m_endColor = colour(d, "finishColor");
+    m_endColorVar = colour(d, "finishColorVariance");
+    m_startSpin = number(d, "rotationStart");
+    m_startSpinVar = number(d, "rotationStartVariance");
+    m_endSpin = number(d, "rotationEnd");
+    m_endSpinVar = number(d, "rotationEndVariance");
+    m_positionVar = Vec2(number(d, "sourcePositionVariancex"), number(d, "sourcePositionVariancey"));
+    m_angle = number(d, "angle");
+    m_angleVar = number(d, "angleVariance");
+
+    m_gravity = Vec2(number(d, "gravityx"), number(d, "gravityy"));
+    m_speed = number(d, "speed");
+    m_speedVar = number(d, "speedVariance");
+    m_radialAccel = number(d, "radialAcceleration");
+    m_radialAccelVar = number(d, "radialAccelVariance");
+    m_tangentialAccel = number(d, "tangentialAcceleration");
+    m_tangentialAccelVar = number(d, "tangentialAccelVariance");
+
+    m_startRadius = number(d, "maxRadius");
+    m_startRadiusVar = number(d, "maxRadiusVariance");
+    m_endRadius = number(d, "minRadius");
+    m_endRadiusVar = number(d, "minRadiusVariance");
+    m_rotatePerSecond = number(d, "rotatePerSecond");
+    m_rotatePerSecondVar = number(d, "rotatePerSecondVariance");
+
+    setPosition(number(d, "sourcePositionx"), number(d, "sourcePositiony"));
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+
+    if (d.count("blendFuncSource") && d.count("blendFuncDestination")) {
+        std::uint32_t source = static_cast<std::uint32_t>(d.at("blendFuncSource").asInt());
+        const std::uint32_t destination = static_cast<std::uint32_t>(d.at("blendFuncDestination").asInt());
+        // Textures and vertex colours are premultiplied: the source factor is already in them.
+        if (source == GL_SRC_ALPHA_ENUM)
+            source = GL_ONE_ENUM;
+        m_blend = BlendFunc{source, destination};
+    }
+    loadTexture(d, sourceFile);
+    scheduleUpdate();
+    return true;
+}
+
+bool ParticleSystem::loadTexture(const ValueMap& d, const std::string& sourceFile)
+{
+    FileUtils& files = FileUtils::getInstance();
+    const std::string name = d.at("textureFileName").asString();
+    if (!name.empty()) {
+        std::string path = files.fullPathForFilename(files.getDirectoryOf(files.fullPathForFilename(sourceFile)) + name);
+        if (path.empty())
+            path = files.fullPathForFilename(name);
+        if (!path.empty()) {
+            if (Texture2D* texture = TextureCache::getInstance().addImage(path)) {
+                setTexture(texture);
+                return true;
+            }
+            return false;
+        }
+    }
+    const std::string data = d.at("textureImageData").asString();
+    if (!data.empty()) {
+        std::string error;
+        if (Texture2D* texture = EmbeddedImage::decode(data, sourceFile + "#textureImageData", error)) {
+            setTexture(texture);
+            return true;
+        }
+        logError(kModule, "'%s': textureImageData: %s", sourceFile.c_str(), error.c_str());
+        return false;
+    }
+    logError(kModule, "'%s': texture '%s' not found (textureFileName), and no textureImageData", sourceFile.c_str(),
+             name.c_str());
+    return false;
+}
+
+void ParticleSystem::setTexture(Texture2D* texture)
+{
+    assignRetained(m_texture, texture);
+}
+
+void ParticleSystem::stopSystem()
+{
+    m_active = false;
+    m_elapsed = m_duration;
+    m_emissionOwed = 0;
+}
+
+void ParticleSystem::resetSystem()
+{
+    m_active = true;
+    m_elapsed = 0;
+    m_emissionOwed = 0;
+    m_particles.clear();
+}
+
+void ParticleSystem::update(float deltaSeconds)
+{
+    if (m_active && m_emissionRate > 0) {
+        if (!isFull()) {
+            m_emissionOwed += static_cast<double>(deltaSeconds) * m_emissionRate;
+            // A hair of tolerance, so that rate × tick = 1 emits one per tick despite rounding.
+            const double due = std::floor(m_emissionOwed + 1e-6);
+            m_emissionOwed = std::max(0.0, m_emissionOwed - due);
+            for (double i = 0; i < due && !isFull(); ++i)
+                emitParticle();
+        }
+        m_elapsed += deltaSeconds;
+        if (m_duration != DURATION_INFINITY && m_elapsed > m_duration)
+            stopSystem();
+    }
+
+    for (std::size_t i = 0; i < m_particles.size();) {
+        Particle& particle = m_particles[i];
+        particle.timeToLive -= deltaSeconds;
+        if (particle.timeToLive > 0) {
+            advanceParticle(particle, deltaSeconds);
+            ++i;
+        } else {
+            particle = m_particles.back();
+            m_particles.pop_back();
+        }
+    }
+
+    if (!m_active && m_particles.empty() && m_autoRemoveOnFinish && getParent()) {
+        unscheduleUpdate();
+        // Last: the parent may hold the only reference.
+        removeFromParentAndCleanup(true);
+    }
+}
+
+void ParticleSystem::emitParticle()
+{
+    ParticleRandom& r = m_random;
+    Particle p;
+    p.timeToLive = std::max(0.0f, m_life + m_lifeVar * r.minusOneToOne());
+    p.pos = Vec2(m_positionVar.x * r.minusOneToOne(), m_positionVar.y * r.minusOneToOne());
+    p.startPos = convertToWorldSpace(Vec2::ZERO);
+
+    const auto vary = [&](const Color4F& mean, const Color4F& spread) {
+        const float red = clampUnit(mean.r + spread.r * r.minusOneToOne());
+        const float green = clampUnit(mean.g + spread.g * r.minusOneToOne());
+        const float blue = clampUnit(mean.b + spread.b * r.minusOneToOne());
+        const float alpha = clampUnit(mean.a + spread.a * r.minusOneToOne());
+        return Color4F(red, green, blue, alpha);
+    };
+    p.color = vary(m_startColor, m_startColorVar);
+    const Color4F end = vary(m_endColor, m_endColorVar);
+    const float life = p.timeToLive > 0 ? p.timeToLive : 1;
+    p.deltaColor = Color4F((end.r - p.color.r) / life, (end.g - p.color.g) / life, (end.b - p.color.b) / life,
+                           (end.a - p.color.a) / life);
+
+    p.size = std::max(0.0f, m_startSize + m_startSizeVar * r.minusOneToOne());
+    if (m_endSize != START_SIZE_EQUAL_TO_END_SIZE) {
+        const float endSize = std::max(0.0f, m_endSize + m_endSizeVar * r.minusOneToOne());
+        p.deltaSize = (endSize - p.size) / life;
+    }
+    p.rotation = m_startSpin + m_startSpinVar * r.minusOneToOne();
+    const float endRotation = m_endSpin + m_endSpinVar * r.minusOneToOne();
+    p.deltaRotation = (endRotation - p.rotation) / life;
+
+    const float angle = (m_angle + m_angleVar * r.minusOneToOne()) * kRadiansPerDegree;
+    if (m_mode == Mode::GRAVITY) {
+        const float speed = m_speed + m_speedVar * r.minusOneToOne();
+        p.direction = Vec2(std::cos(angle), std::sin(angle)) * speed;
+        p.radialAccel = m_radialAccel + m_radialAccelVar * r.minusOneToOne();
+        p.tangentialAccel = m_tangentialAccel + m_tangentialAccelVar * r.minusOneToOne();
+    } else {
+        p.radius = m_startRadius + m_startRadiusVar * r.minusOneToOne();
+        const float endRadius = m_endRadius + m_endRadiusVar * r.minusOneToOne();
+        p.deltaRadius = (endRadius - p.radius) / life;
+        p.angle = angle;
+        p.degreesPerSecond = (m_rotatePerSecond + m_rotatePerSecondVar * r.minusOneToOne()) * kRadiansPerDegree;
+        // Radius mode places particles on their circle from the start.
+        p.pos = Vec2(-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius);
+    }
+    m_particles.push_back(p);
+}
+
+void ParticleSystem::advanceParticle(Particle& p, float dt) const
+{
+    if (m_mode == Mode::GRAVITY) {
+        Vec2 radial;
+        const float distance = p.pos.length();
+        if (distance > 0)
+            radial = p.pos / distance;
+        const Vec2 tangential(-radial.y, radial.x);
+        const Vec2 acceleration = radial * p.radialAccel + tangential * p.tangentialAccel + m_gravity;
+        p.direction += acceleration * dt;
+        p.pos += p.direction * dt;
+    } else {
+        p.angle += p.degreesPerSecond * dt;
+        p.radius += p.deltaRadius * dt;
+        p.pos = Vec2(-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius);
+    }
+    p.color.r = clampUnit(p.color.r + p.deltaColor.r * dt);
+    p.color.g = clampUnit(p.color.g + p.deltaColor.g * dt);
+    p.color.b = clampUnit(p.color.b + p.deltaColor.b * dt);
+    p.color.a = clampUnit(p.color.a + p.deltaColor.a * dt);
+    p.size = std::max(0.0f, p.size + p.deltaSize * dt);
+    p.rotation += p.deltaRotation * dt;
+}
+
+} // namespace engine

@@ -1,0 +1,3 @@
+#pragma once
+// The bar progress node.
+#include "engine/progress/ProgressTimer.h"

@@ -1,0 +1,128 @@
+#include "AppDelegate.h"
+#include "ResourceCatalogue.h"
+#include "support/LogCapture.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/backends/headless/HeadlessRunner.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene.h"
+#include "engine/sprites/SpriteFrameCache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+class Launch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/shyglimpse-app-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        FileUtils::getInstance().setWritablePath(pattern);
+        FileUtils::getInstance().setResourceRoot(SHYGLIMPSE_RESOURCE_DIR);
+    }
+
+    bool logged(const std::string& text) const
+    {
+        for (const std::string& line : lines)
+            if (line == text)
+                return true;
+        return false;
+    }
+
+    bool loggedContaining(const std::string& text) const
+    {
+        for (const std::string& line : lines)
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    LogCapture log;
+    std::vector<std::string>& lines = log.lines;
+};
+
+TEST_F(Launch, DesignSizeScaleAndWindowFollowTheFrame)
+{
+    struct Case {
+        Size frame;
+        Size design;
+        Size window;
+    };
+    const Case cases[] = {
+        {{1080, 1920}, {320, 480}, {320, 569}},
+        {{1920, 1080}, {480, 320}, {480, 270}},
+        {{640, 960}, {320, 480}, {320, 480}},
+        {{800, 800}, {480, 320}, {480, 480}}, // a square frame counts as landscape
+    };
+    for (const Case& c : cases) {
+        lines.clear();
+        HeadlessRunner runner(c.frame);
+        AppDelegate app;
+        ASSERT_TRUE(runner.launch(app));
+        Director* director = Director::getInstance();
+        EXPECT_EQ(director->getWinSize(), c.window);
+        EXPECT_FLOAT_EQ(director->getContentScaleFactor(), 2.0f);
+        EXPECT_EQ(director->getOpenGLView()->getTitle(), "Zantro Game");
+        EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
+        EXPECT_TRUE(logged(formatString("windowSize %f x %f", c.window.width, c.window.height)));
+        EXPECT_TRUE(loggedContaining("setWindowSize (FF)V")); // without a Java host the request is only logged
+        EXPECT_NE(director->getRunningScene(), nullptr);
+    }
+}
+
+TEST_F(Launch, AnExistingViewIsKeptWithItsTitle)
+{
+    HeadlessRunner runner(Size(640, 960));
+    Director::getInstance()->setOpenGLView(View::create("the platform's own"));
+    AppDelegate app;
+    ASSERT_TRUE(runner.launch(app));
+    EXPECT_EQ(Director::getInstance()->getOpenGLView()->getTitle(), "the platform's own");
+    EXPECT_EQ(Director::getInstance()->getWinSize(), Size(320, 480));
+}
+
+TEST_F(Launch, PreloadsMusicThenEffectsAndLoadsTheSheetsInOrder)
+{
+    HeadlessRunner runner(Size(640, 960));
+    AppDelegate app;
+    ASSERT_TRUE(runner.launch(app));
+    std::vector<std::string> expected;
+    for (const char* music : kMusicFiles)
+        expected.push_back(std::string("preloadBackgroundMusic ") + music);
+    for (const char* effect : kEffectFiles)
+        expected.push_back(std::string("preloadEffect ") + effect);
+    const auto& calls = AudioEngine::getInstance().getRecordedCalls();
+    ASSERT_GE(calls.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + static_cast<long>(expected.size())), expected);
+    for (const char* sheet : kLaunchSpriteSheets)
+        EXPECT_TRUE(SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded(sheet)) << sheet;
+    EXPECT_EQ(FileUtils::getInstance().getSearchPaths(),
+              (std::vector<std::string>{"particle/", "images/", "data/", "fonts/", "sounds/", "plist/"}));
+}
+
+TEST_F(Launch, BackgroundAndForegroundOutsideAPlayResumeAtOnce)
+{
+    HeadlessRunner runner(Size(640, 960));
+    AppDelegate app;
+    ASSERT_TRUE(runner.launch(app));
+    AudioEngine::getInstance().clearRecordedCalls();
+    runner.enterBackground();
+    Director* director = Director::getInstance();
+    EXPECT_TRUE(director->isPaused());
+    EXPECT_FALSE(director->isAnimating());
+    runner.enterForeground();
+    EXPECT_FALSE(director->isPaused());
+    EXPECT_TRUE(director->isAnimating());
+    EXPECT_EQ(AudioEngine::getInstance().getRecordedCalls(),
+              (std::vector<std::string>{"pauseBackgroundMusic", "pauseAllEffects", "resumeAllEffects",
+                                        "resumeBackgroundMusic"}));
+}
+
+} // namespace
