@@ -66,9 +66,8 @@ bool GLRenderer::init(std::string& error)
     std::vector<GLushort> indices(MAX_QUADS_PER_DRAW * 6);
     for (std::size_t quad = 0; quad < MAX_QUADS_PER_DRAW; ++quad) {
         const auto first = static_cast<GLushort>(quad * 4);
-        const GLushort corners[6] = {first, static_cast<GLushort>(first + 1), static_cast<GLushort>(first + 2),
-                                     static_cast<GLushort>(first + 2), static_cast<GLushort>(first + 1),
-                                     static_cast<GLushort>(first + 3)};
+        const GLushort corners[6] = {first, static_cast<GLushort>(first + 1), static_cast<GLushort>(first + 3),
+                                     first, static_cast<GLushort>(first + 3), static_cast<GLushort>(first + 2)};
         std::copy(corners, corners + 6, indices.begin() + static_cast<std::ptrdiff_t>(quad * 6));
     }
     m_gl.GenBuffers(1, &m_indexBuffer);
@@ -169,6 +168,10 @@ void GLRenderer::drawFrame(const Node& root)
     m_drawList.clear();
     drawScene(root, m_drawList);
     m_textures.prepare(m_drawList);
+    // One frame in flight: the last frame has been rasterised while this one was walked.
+    // Without the wait, swaps that do not throttle (off screen, no vsync) let a software
+    // driver queue hundreds of frames, gigabytes of them.
+    m_gl.Finish();
 
     const Size drawable = m_window.getDrawableSize();
     m_gl.Viewport(0, 0, static_cast<GLsizei>(drawable.width), static_cast<GLsizei>(drawable.height));
