@@ -32,12 +32,17 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, con
     // Mesa answers a request for ES 2.0 with ES 3.2 unless told otherwise; the
     // renderer is written for 2.0 and should see exactly that.
     setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 0);
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    // Probing for a display that is not there makes the libraries print lines of their own.
+    if (!requested && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set; SDL_VIDEODRIVER=offscreen draws without one)";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display (") + SDL_GetError() + ")";
         return nullptr;
     }
     // SDL falls back to drawing off screen when there is no display; only those who ask for that get it.
-    const char* requested = std::getenv("SDL_VIDEODRIVER");
     if (std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0 && !(requested && std::strstr(requested, "offscreen"))) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         error = "no display (SDL_VIDEODRIVER=offscreen draws without one)";
