@@ -3,6 +3,7 @@
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/renderer.h"
 #include "engine/actions.h"
 #include "engine/scene.h"
 #include "engine/sprites.h"
@@ -61,5 +62,36 @@ void CleanUpBatchOf5000AnimatedSprites(benchmark::State& state)
     }
 }
 BENCHMARK(CleanUpBatchOf5000AnimatedSprites)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The engine's part of drawing a frame: walking 100,000 sprites and filling their quads.
+void DrawListOf100000Sprites(benchmark::State& state)
+{
+    engine::HeadlessRunner runner(engine::Size(640, 960));
+    useTestSheet(runner);
+    engine::Scene* scene = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(scene);
+    const bool batched = state.range(0) != 0;
+    engine::Node* parent = scene;
+    if (batched) {
+        parent = engine::SpriteBatchNode::create("sheet.png", 100000);
+        scene->addChild(parent);
+    }
+    for (int i = 0; i < 100000; ++i) {
+        engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(i % 2 ? "mob.png" : "small.png");
+        sprite->setPosition(static_cast<float>(i % 320), static_cast<float>(i % 480));
+        parent->addChild(sprite);
+    }
+    engine::DrawList list;
+    for (auto _ : state) {
+        list.clear();
+        engine::drawScene(*scene, list);
+        benchmark::DoNotOptimize(list.getQuads());
+    }
+}
+BENCHMARK(DrawListOf100000Sprites)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
