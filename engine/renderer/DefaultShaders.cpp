@@ -35,31 +35,4 @@ void main()
 }
 )";
 
-const char* const DefaultShaders::COLOR_VERTEX = R"(
-attribute vec4 a_position;
-attribute vec4 a_color;
-uniform mat4 u_MVPMatrix;
-#ifdef GL_ES
-varying lowp vec4 v_fragmentColor;
-#else
-varying vec4 v_fragmentColor;
-#endif
-void main()
-{
-    gl_Position = u_MVPMatrix * a_position;
-    v_fragmentColor = a_color;
-}
-)";
-
-const char* const DefaultShaders::COLOR_FRAGMENT = R"(
-#ifdef GL_ES
-precision mediump float;
-#endif
-varying vec4 v_fragmentColor;
-void main()
-{
-    gl_FragColor = v_fragmentColor;
-}
-)";
-
 } // namespace engine

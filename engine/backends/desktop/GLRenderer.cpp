@@ -1,6 +1,7 @@
 #include "engine/backends/desktop/GLRenderer.h"
 
 #include "engine/backends/desktop/DesktopWindow.h"
+#include "engine/renderer/DefaultShaders.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/SceneWalker.h"
 #include "engine/scene/Director.h"
@@ -49,8 +50,8 @@ GLRenderer::GLRenderer(const DesktopWindow& window)
 
 bool GLRenderer::init(std::string& error)
 {
-    m_defaultProgram = GLShaderProgram::build(m_gl, GLShaderProgram::DEFAULT_VERTEX_SOURCE,
-                                              GLShaderProgram::DEFAULT_FRAGMENT_SOURCE, error);
+    m_defaultProgram = GLShaderProgram::build(m_gl, DefaultShaders::SPRITE_VERTEX,
+                                              DefaultShaders::SPRITE_FRAGMENT, error);
     if (!m_defaultProgram) {
         error = "the built-in program does not build: " + error;
         return false;

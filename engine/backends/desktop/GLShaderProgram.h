@@ -34,10 +34,6 @@ public:
     // -1 when the program has no such uniform.
     GLint getUniformLocation(const std::string& name) const { return m_gl.GetUniformLocation(m_program, name.c_str()); }
 
-    // The programs the renderer draws with when a node names none.
-    static const char* const DEFAULT_VERTEX_SOURCE;
-    static const char* const DEFAULT_FRAGMENT_SOURCE;
-
 private:
     explicit GLShaderProgram(const GLFunctions& gl) : m_gl(gl) {}
 
