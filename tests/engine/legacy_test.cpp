@@ -3,6 +3,7 @@
 #include "engine/platform/FileUtils.h"
 
 #include "support/LogCapture.h"
+#include "support/PlistFixtureTest.h"
 
 #include <gtest/gtest.h>
 
@@ -15,26 +16,7 @@ using engine::Array;
 using engine::Dictionary;
 using engine::String;
 
-class Legacy : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_previousRoot = engine::FileUtils::getInstance().getResourceRoot();
-        m_previousPaths = engine::FileUtils::getInstance().getSearchPaths();
-        engine::FileUtils::getInstance().setResourceRoot(SHYGLIMPSE_TEST_DATA_DIR);
-        engine::FileUtils::getInstance().setSearchPaths({"plist"});
-    }
-    void TearDown() override
-    {
-        engine::AutoreleasePool::getInstance().drain();
-        engine::FileUtils::getInstance().setResourceRoot(m_previousRoot);
-        engine::FileUtils::getInstance().setSearchPaths(m_previousPaths);
-    }
-
-private:
-    std::string m_previousRoot;
-    std::vector<std::string> m_previousPaths;
-};
+using Legacy = PlistFixtureTest;
 
 TEST_F(Legacy, StringConvertsItsText)
 {

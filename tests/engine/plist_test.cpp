@@ -3,6 +3,7 @@
 #include "engine/platform/FileUtils.h"
 
 #include "support/LogCapture.h"
+#include "support/PlistFixtureTest.h"
 
 #include <gtest/gtest.h>
 
@@ -28,25 +29,7 @@ std::vector<std::string> keysOf(const ValueMap& map)
     return keys;
 }
 
-class PlistFile : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_previousRoot = engine::FileUtils::getInstance().getResourceRoot();
-        m_previousPaths = engine::FileUtils::getInstance().getSearchPaths();
-        engine::FileUtils::getInstance().setResourceRoot(SHYGLIMPSE_TEST_DATA_DIR);
-        engine::FileUtils::getInstance().setSearchPaths({"plist"});
-    }
-    void TearDown() override
-    {
-        engine::FileUtils::getInstance().setResourceRoot(m_previousRoot);
-        engine::FileUtils::getInstance().setSearchPaths(m_previousPaths);
-    }
-
-private:
-    std::string m_previousRoot;
-    std::vector<std::string> m_previousPaths;
-};
+using PlistFile = PlistFixtureTest;
 
 TEST_F(PlistFile, ReadsTypesNestingAndFileOrder)
 {
