@@ -2,9 +2,9 @@
 
 #include "AppDelegate.h"
 #include "Bridge/JavaHost.h"
-#include "SceneCatalogue.h"
 #include "HeadlessTarget.h"
 #include "ProgramOptions.h"
+#include "SceneCatalogue.h"
 #include "Script.h"
 #include "ScriptPlayer.h"
 #include "WindowTarget.h"
