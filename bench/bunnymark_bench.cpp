@@ -3,6 +3,7 @@
 // Small sprites keep the software rasteriser's pixel fill out of the way, so the
 // engine's own cost per sprite (update, scene walk, quads, upload) is what shows.
 // Two arrangements: all children of one batch node, or all children of the scene.
+// Like testsprite2's, the sprites move in whole pixels and sample the nearest texel.
 //
 // Runs off screen unless SDL_VIDEODRIVER says otherwise; fix LP_NUM_THREADS for
 // repeatable numbers. bench/compare_testsprite2 runs it beside SDL's testsprite2.
@@ -17,6 +18,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 #include <random>
@@ -68,6 +70,7 @@ using namespace engine;
 
 struct Bunny {
     Sprite* sprite;
+    Vec2 position; // design units, before the snap to whole pixels
     Vec2 velocity; // design units per second
 };
 
@@ -89,6 +92,7 @@ void Bunnymark(benchmark::State& state, bool batched)
     director->setContentScaleFactor(2);
     FileUtils::getInstance().setResourceRoot(SHYGLIMPSE_DRAW_BENCH_DIR);
     SpriteFrameCache::getInstance().addSpriteFramesWithFile("bunnies.plist");
+    TextureCache::getInstance().addImage("bunnies.png")->setAliasTexParameters();
 
     const auto count = static_cast<std::size_t>(state.range(0));
     Scene* scene = Scene::create();
@@ -104,13 +108,13 @@ void Bunnymark(benchmark::State& state, bool batched)
     for (std::size_t i = 0; i < count; ++i) {
         Sprite* sprite = Sprite::createWithSpriteFrameName("bunny" + std::to_string(i % 4) + ".png");
         sprite->setAnchorPoint(Vec2::ZERO);
-        sprite->setPosition(x(random), y(random));
+        sprite->setPosition(std::round(x(random)), std::round(y(random)));
         parent->addChild(sprite);
-        bunnies.push_back({sprite, Vec2(speed(random), speed(random))});
+        bunnies.push_back({sprite, sprite->getPosition(), Vec2(speed(random), speed(random))});
     }
     director->getScheduler()->scheduleUpdate(scene, 0, [&bunnies](float dt) {
         for (Bunny& bunny : bunnies) {
-            Vec2 p = bunny.sprite->getPosition() + bunny.velocity * dt;
+            Vec2 p = bunny.position + bunny.velocity * dt;
             if (p.x < 0 || p.x > 316) {
                 bunny.velocity.x = -bunny.velocity.x;
                 p.x = std::clamp(p.x, 0.0f, 316.0f);
@@ -119,7 +123,8 @@ void Bunnymark(benchmark::State& state, bool batched)
                 bunny.velocity.y = -bunny.velocity.y;
                 p.y = std::clamp(p.y, 0.0f, 236.0f);
             }
-            bunny.sprite->setPosition(p);
+            bunny.position = p;
+            bunny.sprite->setPosition(std::round(p.x * 2) / 2, std::round(p.y * 2) / 2);
         }
     });
     director->runWithScene(scene);

@@ -22,4 +22,11 @@ Size Texture2D::getContentSize() const
     return Size(static_cast<float>(m_pixelsWide), static_cast<float>(m_pixelsHigh)) / scale;
 }
 
+void Texture2D::setAntiAliased(bool antiAliased)
+{
+    if (antiAliased != m_antiAliased)
+        m_samplingChanged = true;
+    m_antiAliased = antiAliased;
+}
+
 } // namespace engine

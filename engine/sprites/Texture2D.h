@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -26,11 +27,20 @@ public:
     const std::vector<std::uint8_t>& getPixels() const { return m_pixels; }
     void releasePixels() { std::vector<std::uint8_t>().swap(m_pixels); }
 
+    // Sampling between texels: smooth (the default, for scaled art) or nearest texel (pixel art).
+    void setAntiAliasTexParameters() { setAntiAliased(true); }
+    void setAliasTexParameters() { setAntiAliased(false); }
+    bool isAntiAliased() const { return m_antiAliased; }
+    // For the backend: true once after the sampling changed, so it re-applies it to its handle.
+    bool takeSamplingChange() { return std::exchange(m_samplingChanged, false); }
+
     // The drawing backend's name for this texture; 0 while it has none.
     void setBackendHandle(std::uint32_t handle) { m_backendHandle = handle; }
     std::uint32_t getBackendHandle() const { return m_backendHandle; }
 
 private:
+    void setAntiAliased(bool antiAliased);
+
     Texture2D(std::string path, int pixelsWide, int pixelsHigh);
 
     std::string m_path;
@@ -38,6 +48,8 @@ private:
     int m_pixelsHigh;
     std::vector<std::uint8_t> m_pixels;
     std::uint32_t m_backendHandle = 0;
+    bool m_antiAliased = true;
+    bool m_samplingChanged = false;
 };
 
 } // namespace engine

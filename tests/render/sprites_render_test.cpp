@@ -83,6 +83,28 @@ TEST_F(RenderTest, MirroringSwapsThePictureNotTheBox)
     }
 }
 
+TEST_F(RenderTest, AliasedTexturesShowTheNearestTexelAndCanSwitchBackAfterUpload)
+{
+    // quadrants.png at 4 times: one texel is 4 pixels; the left top quadrant (green) ends at 66 units.
+    Sprite* sprite = addSprite(scene, "render/quadrants.png", Vec2(50, 50));
+    sprite->setScale(4);
+    Texture2D* texture = sprite->getTexture();
+    const auto justLeftOfTheEdge = [this] { return at(65.75f, 74); };
+
+    draw();
+    const Rgb smooth = justLeftOfTheEdge();
+    EXPECT_GT(smooth[2], 0) << "linear sampling mixes in the blue quadrant";
+    EXPECT_GT(smooth[1], smooth[2]);
+
+    texture->setAliasTexParameters();
+    draw();
+    EXPECT_EQ(justLeftOfTheEdge(), GREEN);
+
+    texture->setAntiAliasTexParameters();
+    draw();
+    EXPECT_EQ(justLeftOfTheEdge(), smooth);
+}
+
 TEST_F(RenderTest, TintAndOpacityBlendPremultiplied)
 {
     struct Case {
@@ -144,8 +166,12 @@ TEST_F(RenderTest, DrawCallsFollowTheDrawList)
         int batchedSprites;
         unsigned expectedCalls;
     };
-    // 20,000 quads do not fit one draw of 16-bit indices: two draws.
-    const Case cases[] = {{"2,000 in a batch node", 2000, 1}, {"20,000 in a batch node", 20000, 2}};
+    // A long run goes out in draws of at most MAX_QUADS_PER_DRAW quads.
+    constexpr int perDraw = static_cast<int>(GLRenderer::MAX_QUADS_PER_DRAW);
+    const Case cases[] = {{"2,000 in a batch node", 2000, 1},
+                          {"one full draw", perDraw, 1},
+                          {"one more than a draw holds", perDraw + 1, 2},
+                          {"20,000 in a batch node", 20000, (20000 + perDraw - 1) / perDraw}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         scene->removeAllChildren();

@@ -169,7 +169,7 @@ void GLRenderer::drawFrame(const Node& root)
     m_drawList.clear();
     drawScene(root, m_drawList);
     m_textures.prepare(m_drawList);
-    // One frame in flight: the last frame has been rasterised while this one was walked.
+    // One frame in flight: the last frame was rasterised while this one was walked.
     // Without the wait, swaps that do not throttle (off screen, no vsync) let a software
     // driver queue hundreds of frames, gigabytes of them.
     m_gl.Finish();
@@ -180,6 +180,7 @@ void GLRenderer::drawFrame(const Node& root)
     m_gl.Clear(GL_COLOR_BUFFER_BIT);
 
     unsigned drawCalls = 0;
+    std::size_t quadsSinceFlush = 0;
     if (m_drawList.getQuadCount() > 0) {
         uploadQuads();
         m_gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
@@ -218,9 +219,16 @@ void GLRenderer::drawFrame(const Node& root)
                                          byteOffset(first + offsetof(Vertex, u)));
                 m_gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
                 ++drawCalls;
+                quadsSinceFlush += count;
+                if (quadsSinceFlush >= MAX_QUADS_PER_DRAW) {
+                    m_gl.Flush();
+                    quadsSinceFlush = 0;
+                }
             }
         }
     }
+    // Rasterised while the next frame is walked; the wait for it is at the top of that frame.
+    m_gl.Flush();
     m_textures.collectUnused();
     ++m_stats.frames;
     m_stats.drawCalls += drawCalls;

@@ -3,8 +3,7 @@
 //
 // A frame: the scene walk fills the draw list, every texture it names is uploaded
 // (see TextureUploader), all quads go to one vertex buffer, and each draw-list
-// command becomes one indexed draw (more only past 16,384 quads, the reach of 16-bit
-// indices). Colours are premultiplied (blend ONE, ONE_MINUS_SRC_ALPHA unless a node
+// command becomes one indexed draw (more only past MAX_QUADS_PER_DRAW quads). Colours are premultiplied (blend ONE, ONE_MINUS_SRC_ALPHA unless a node
 // asks otherwise); untextured quads draw with a 1x1 white texture. The projection
 // maps the window's design units onto the frame as the view's policy places them.
 // Once the scene stops growing, a frame allocates nothing.
@@ -38,7 +37,10 @@ struct RenderStats {
 
 class GLRenderer : public FrameReader {
 public:
-    static constexpr std::size_t MAX_QUADS_PER_DRAW = 16384; // 65,536 vertices: all that 16-bit indices reach
+    // A long run of one texture goes out as draws of at most this many quads (16-bit indices
+    // would reach 16,384), each handed to the driver at once: a software rasteriser then fills
+    // one part of the frame while the next is set up, instead of starting only at the swap.
+    static constexpr std::size_t MAX_QUADS_PER_DRAW = 4096;
 
     // Null with `error` set when the built-in programs do not build. The window's
     // context must stay current for the renderer's lifetime.

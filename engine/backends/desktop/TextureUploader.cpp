@@ -106,8 +106,7 @@ void TextureUploader::upload(Texture2D& texture, const std::uint8_t* pixels, int
     GLuint name = 0;
     m_gl.GenTextures(1, &name);
     m_gl.BindTexture(GL_TEXTURE_2D, name);
-    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    applySampling(texture);
     // Sizes need not be powers of two: ES 2.0 allows that with clamping and no mipmaps.
     m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -115,6 +114,14 @@ void TextureUploader::upload(Texture2D& texture, const std::uint8_t* pixels, int
     m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     texture.setBackendHandle(name);
     m_uploadedBytes += static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
+void TextureUploader::applySampling(Texture2D& texture)
+{
+    texture.takeSamplingChange();
+    const GLint filter = texture.isAntiAliased() ? GL_LINEAR : GL_NEAREST;
+    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
 }
 
 void TextureUploader::ensureUploaded(const Texture2D* wanted)
@@ -147,9 +154,18 @@ void TextureUploader::ensureUploaded(const Texture2D* wanted)
 void TextureUploader::prepare(const DrawList& list)
 {
     pollFinished();
-    for (const DrawList::Command& command : list.getCommands())
-        if (command.texture && !command.texture->getBackendHandle())
-            ensureUploaded(command.texture);
+    for (const DrawList::Command& command : list.getCommands()) {
+        if (!command.texture)
+            continue;
+        // The list only reads its textures; their GL side is the uploader's to keep current.
+        auto& texture = const_cast<Texture2D&>(*command.texture);
+        if (!texture.getBackendHandle()) {
+            ensureUploaded(&texture);
+        } else if (texture.takeSamplingChange()) {
+            m_gl.BindTexture(GL_TEXTURE_2D, texture.getBackendHandle());
+            applySampling(texture);
+        }
+    }
     startQueued();
 }
 

@@ -70,6 +70,8 @@ private:
     void complete(Entry& entry);
     void upload(Texture2D& texture, const std::uint8_t* pixels, int width, int height);
     void ensureUploaded(const Texture2D* texture);
+    // Sets the bound GL texture's filters from `texture`'s sampling.
+    void applySampling(Texture2D& texture);
 
     const GLFunctions& m_gl;
     unsigned m_decodeThreads;
