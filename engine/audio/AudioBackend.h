@@ -19,6 +19,8 @@ public:
     // Stops the track; its data stays loaded unless `releaseData`.
     virtual void stopMusic(bool releaseData) = 0;
     virtual void setMusicVolume(float volume) = 0; // 0..1
+    // Whether the track is sounding: it may have ended, or never have loaded.
+    virtual bool isMusicPlaying() const = 0;
 
     virtual void preloadEffect(const std::string& file) = 0;
     virtual void unloadEffect(const std::string& file) = 0;

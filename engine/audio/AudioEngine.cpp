@@ -91,7 +91,8 @@ void AudioEngine::resumeBackgroundMusic()
 
 bool AudioEngine::isBackgroundMusicPlaying() const
 {
-    return m_musicState == MusicState::PLAYING;
+    // A track that has ended, or whose file could not be played, is not playing.
+    return m_musicState == MusicState::PLAYING && m_backend->isMusicPlaying();
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume)
@@ -182,6 +183,9 @@ void AudioEngine::unloadEffect(const char* file)
         return;
     record(std::string("unloadEffect ") + file);
     m_backend->unloadEffect(file);
+    // The backend has stopped whatever played the file.
+    for (auto it = m_effects.begin(); it != m_effects.end();)
+        it = it->second.file == file ? m_effects.erase(it) : std::next(it);
 }
 
 void AudioEngine::setEffectsVolume(float volume)

@@ -1,6 +1,6 @@
 #pragma once
-// The headless audio backend: plays nothing. Effects count as sounding until they
-// are stopped, since no sound time passes without a device.
+// The headless audio backend: plays nothing. The track and the effects count as
+// sounding until they are stopped, since no sound time passes without a device.
 
 #include "engine/audio/AudioBackend.h"
 
@@ -14,6 +14,7 @@ public:
     void resumeMusic() override {}
     void stopMusic(bool) override {}
     void setMusicVolume(float) override {}
+    bool isMusicPlaying() const override { return true; }
     void preloadEffect(const std::string&) override {}
     void unloadEffect(const std::string&) override {}
     void playEffect(unsigned int, const std::string&, bool, float, float, float) override {}

@@ -104,8 +104,10 @@ TEST_F(SdlMixerTest, PauseAndResumeAllReachTheChannelsAndStopAllEndsThem)
     EXPECT_FALSE(backend->isEffectPlaying(first));
     EXPECT_FALSE(backend->isEffectPlaying(second));
 
+    const unsigned int looping = audio.playEffect("blip.mp3", true);
     audio.unloadEffect("blip.mp3");
     EXPECT_EQ(backend->getLoadedEffectCount(), 1u);
+    EXPECT_FALSE(audio.isEffectActive(looping)) << "unloading stops what plays the file";
 }
 
 TEST_F(SdlMixerTest, AMissingFileStillGetsAnIdPlaysNothingAndIsReportedOnce)
@@ -117,6 +119,7 @@ TEST_F(SdlMixerTest, AMissingFileStillGetsAnIdPlaysNothingAndIsReportedOnce)
     EXPECT_FALSE(backend->isEffectPlaying(first));
     audio.playBackgroundMusic("nowhere.mp3", true);
     EXPECT_FALSE(backend->isMusicPlaying());
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("nowhere.mp3"), std::string::npos) << errors[0];
 }

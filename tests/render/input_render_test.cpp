@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace engine;
@@ -37,7 +38,39 @@ void pushWindowEvent(Uint8 what)
     SDL_PushEvent(&event);
 }
 
+void pushFinger(Uint32 type, SDL_FingerID finger, float x, float y)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.fingerId = finger;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    SDL_PushEvent(&event);
+}
+
 } // namespace
+
+TEST_F(RenderTest, GoingToTheBackgroundCancelsEveryHeldFingerAndTheMouse)
+{
+    RecordingApplication application;
+    std::vector<int> cancelled;
+    auto* listener = EventListenerTouchAllAtOnce::create();
+    listener->onTouchesCancelled = [&](const std::vector<Touch*>& touches, Event*) {
+        for (Touch* touch : touches)
+            cancelled.push_back(touch->getId());
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+
+    pushMouseButton(SDL_MOUSEBUTTONDOWN, 10, 10);
+    pushFinger(SDL_FINGERDOWN, 7, 0.25f, 0.5f);
+    pushFinger(SDL_FINGERDOWN, 8, 0.5f, 0.5f);
+    pushFinger(SDL_FINGERUP, 8, 0.5f, 0.5f);
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    runner->step(1);
+    std::sort(cancelled.begin(), cancelled.end());
+    EXPECT_EQ(cancelled, (std::vector<int>{0, 8})) << "finger 7 is id 8; the lifted finger 8 is not held";
+    EXPECT_EQ(application.calls, (std::vector<std::string>{"background"}));
+}
 
 TEST_F(RenderTest, MouseIsFingerZeroInWindowDesignUnits)
 {

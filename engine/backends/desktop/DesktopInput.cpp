@@ -9,6 +9,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -81,7 +83,9 @@ void DesktopInput::handle(const SDL_Event& event)
         const EventTouch::Phase phase = event.type == SDL_FINGERDOWN   ? EventTouch::Phase::BEGAN
                                         : event.type == SDL_FINGERUP   ? EventTouch::Phase::ENDED
                                                                        : EventTouch::Phase::MOVED;
-        dispatchTouch(phase, fingerId(event.tfinger.fingerId), point);
+        const TouchPoint finger{fingerId(event.tfinger.fingerId), point};
+        trackFinger(finger, event.type != SDL_FINGERUP);
+        dispatchTouch(phase, finger.id, finger.location);
         return;
     }
     case SDL_KEYDOWN:
@@ -122,17 +126,30 @@ void DesktopInput::handleWindowEvent(const SDL_Event& event)
     }
 }
 
+void DesktopInput::trackFinger(const TouchPoint& finger, bool down)
+{
+    auto held = std::find_if(m_fingersDown.begin(), m_fingersDown.end(),
+                             [&finger](const TouchPoint& other) { return other.id == finger.id; });
+    if (held != m_fingersDown.end())
+        m_fingersDown.erase(held);
+    if (down)
+        m_fingersDown.push_back(finger);
+}
+
 void DesktopInput::enterBackground()
 {
     if (m_background)
         return;
     m_background = true;
+    // Buttons and fingers may come up while the window is away: the game must not wait for them.
+    std::vector<TouchPoint> cancelled;
+    cancelled.swap(m_fingersDown);
     if (m_mouseDown) {
         m_mouseDown = false;
-        // The button may come up while the window is away: the game must not wait for it.
-        Director::getInstance()->getEventDispatcher()->dispatchTouches(EventTouch::Phase::CANCELLED,
-                                                                       {TouchPoint{0, m_mousePoint}});
+        cancelled.push_back(TouchPoint{0, m_mousePoint});
     }
+    if (!cancelled.empty())
+        Director::getInstance()->getEventDispatcher()->dispatchTouches(EventTouch::Phase::CANCELLED, cancelled);
     if (Application* application = Application::getInstance())
         application->applicationDidEnterBackground();
     AutoreleasePool::getInstance().drain();

@@ -7,6 +7,9 @@
 // foreground. Closing the window asks the loop to quit.
 
 #include "engine/base/Geometry.h"
+#include "engine/events/EventDispatcher.h"
+
+#include <vector>
 
 union SDL_Event;
 
@@ -32,6 +35,7 @@ public:
 private:
     Vec2 toWindowPoint(float windowX, float windowY) const;
     void handleWindowEvent(const SDL_Event& event);
+    void trackFinger(const TouchPoint& finger, bool down);
 
     const DesktopWindow& m_window;
     bool m_playerInput = true;
@@ -40,6 +44,7 @@ private:
     bool m_hadFocus = false;
     bool m_mouseDown = false;
     Vec2 m_mousePoint; // window design units
+    std::vector<TouchPoint> m_fingersDown; // screen fingers, to cancel when the window goes away
 };
 
 } // namespace engine

@@ -48,7 +48,7 @@ public:
     bool isEffectPlaying(unsigned int id) const override;
 
     // What the mixer itself reports, for tests and diagnostics.
-    bool isMusicPlaying() const; // sounding: started, not paused, not ended
+    bool isMusicPlaying() const override; // started, not paused, not ended
     bool isMusicPaused() const;
     bool isEffectPaused(unsigned int id) const;
     // The channel playing the effect, or -1.
