@@ -116,8 +116,10 @@ void ToolkitGallery::addMeter()
 void ToolkitGallery::addButtons()
 {
     const Size window = Director::getInstance()->getWinSize();
-    // Each factory form once: callback, callback with a disabled image, a toggle's
-    // plain entries, and the two target/selector forms.
+    // Every factory form, so that each one is seen working on screen: target and
+    // selector (start), callback with a disabled image (ranking), callback alone
+    // (zantro), target and selector with a disabled image (pause), and the plain
+    // form for the sound toggle's two entries, whose own callback acts.
     MenuItemSpriteFrame* start = grayButton(MenuItemSpriteFrame::create(
         "title_btn_start.png", "title_btn_start.png", this, menu_selector(ToolkitGallery::explodeTouched)));
     MenuItemSpriteFrame* ranking = grayButton(MenuItemSpriteFrame::create(
@@ -126,7 +128,7 @@ void ToolkitGallery::addButtons()
     if (ranking)
         ranking->getDisabledImage()->setColor(Color3B::GRAY);
     MenuItemSpriteFrame* zantro = grayButton(MenuItemSpriteFrame::create(
-        "title_btn_zantro.png", "", this, menu_selector(ToolkitGallery::explodeTouched)));
+        "title_btn_zantro.png", "", [this](Ref* sender) { explodeTouched(sender); }));
     if (zantro)
         zantro->setSelectedScaleRatio(1.1f);
     MenuItemSpriteFrame* pause = grayButton(MenuItemSpriteFrame::create(

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,33 @@ TEST_F(Launch, PreloadsMusicThenEffectsAndLoadsTheSheetsInOrder)
         EXPECT_TRUE(SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded(sheet)) << sheet;
     EXPECT_EQ(FileUtils::getInstance().getSearchPaths(),
               (std::vector<std::string>{"particle/", "images/", "data/", "fonts/", "sounds/", "plist/"}));
+}
+
+TEST_F(Launch, TriesTheSevenSheetsInTheirFixedOrder)
+{
+    // The sprite-frame cache keeps no order; but with no data at all each sheet
+    // fails with one error line naming it, and those lines come in load order.
+    char empty[] = "/tmp/shyglimpse-nodata-XXXXXX";
+    ASSERT_NE(mkdtemp(empty), nullptr);
+    FileUtils::getInstance().setResourceRoot(empty);
+    {
+        HeadlessRunner runner(Size(640, 960));
+        AppDelegate app;
+        ASSERT_TRUE(runner.launch(app));
+    }
+    FileUtils::getInstance().setResourceRoot(SHYGLIMPSE_RESOURCE_DIR);
+    std::filesystem::remove(empty);
+    const std::vector<std::string> order{
+        "main_gameimage1.plist",        "title_gameimage.plist",       "main_gameimage_mob.plist",
+        "main_gameimage_target1.plist", "main_gameimage_target2.plist", "main_gameimage_effect.plist",
+        "help_gameimage.plist",
+    };
+    std::vector<std::string> tried;
+    for (const std::string& line : lines)
+        for (const std::string& sheet : order)
+            if (line.find(sheet) != std::string::npos)
+                tried.push_back(sheet);
+    EXPECT_EQ(tried, order);
 }
 
 TEST_F(Launch, BackgroundAndForegroundOutsideAPlayResumeAtOnce)

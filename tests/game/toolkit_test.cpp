@@ -16,6 +16,7 @@
 #include "engine/renderer/GLProgram.h"
 #include "engine/sprites.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,17 +97,113 @@ TEST_F(Button, PressTintsAndScalesThenReleaseRestoresAndFires)
 
 TEST_F(Button, QuickSecondPressKeepsTheFirstRestingScaleAndColour)
 {
-    makeButton();
-    button->selected();
-    runner->advance(0.1);
-    button->unselected(); // scaling back for 0.1 s
-    runner->step(2);
-    button->selected(); // while still returning
-    runner->advance(0.1);
-    button->unselected();
-    runner->advance(0.2);
-    EXPECT_FLOAT_EQ(button->getScaleX(), 1);
-    EXPECT_EQ(button->getColor(), Color3B::WHITE);
+    // Unlike the defaults, so that a restore to white or to scale 1 shows too.
+    const Color3B restingColour(40, 120, 200);
+    struct Case {
+        const char* name;
+        void (*press)(MenuItemSpriteFrame*, HeadlessRunner&);
+    };
+    const Case cases[] = {
+        {"again while scaling back", // the size is half way back
+         [](MenuItemSpriteFrame* b, HeadlessRunner& r) {
+             b->selected();
+             r.advance(0.1);
+             b->unselected();
+             r.step(2);
+             b->selected();
+         }},
+        {"again while still scaling up", // the button is tinted
+         [](MenuItemSpriteFrame* b, HeadlessRunner& r) {
+             b->selected();
+             r.step(2);
+             b->selected();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeButton();
+        button->setScale(1.5f, 0.5f);
+        button->setColor(restingColour);
+        c.press(button, *runner);
+        EXPECT_EQ(button->getColor(), Color3B::GRAY);
+        runner->advance(0.1);
+        EXPECT_FLOAT_EQ(button->getScaleX(), 1.8f);
+        EXPECT_FLOAT_EQ(button->getScaleY(), 0.6f);
+        button->unselected();
+        runner->advance(0.2);
+        EXPECT_FLOAT_EQ(button->getScaleX(), 1.5f);
+        EXPECT_FLOAT_EQ(button->getScaleY(), 0.5f);
+        EXPECT_EQ(button->getColor(), restingColour);
+    }
+}
+
+TEST_F(Button, WithTheDefaultRatioAPressOnlyTints)
+{
+    auto* plain = MenuItemSpriteFrame::create("title_btn_start.png", "title_btn_start.png", MenuItem::Callback());
+    ASSERT_NE(plain, nullptr);
+    plain->setSelectedColor(Color3B::GRAY);
+    scene->addChild(Menu::create(plain, nullptr));
+    plain->setScale(1.5f, 0.5f);
+    plain->selected();
+    for (int tick = 0; tick < 8; ++tick) {
+        runner->step();
+        EXPECT_FLOAT_EQ(plain->getScaleX(), 1.5f) << tick;
+        EXPECT_FLOAT_EQ(plain->getScaleY(), 0.5f) << tick;
+    }
+    EXPECT_EQ(plain->getColor(), Color3B::GRAY);
+}
+
+// Not retained by the buttons, so it can live on the stack.
+struct SelectorTarget : Ref {
+    void touched(Ref* sender) { senders.push_back(sender); }
+    std::vector<Ref*> senders;
+};
+
+TEST_F(Button, EachFactoryFormHasItsImagesAndRunsItsAction)
+{
+    const std::string normal = "title_btn_start.png", selected = "title_btn_zantro.png",
+                      disabled = "title_btn_worldranking.png";
+    SelectorTarget target;
+    std::vector<Ref*> called;
+    const MenuItem::Callback callback = [&called](Ref* sender) { called.push_back(sender); };
+    const SEL_MenuHandler selector = menu_selector(SelectorTarget::touched);
+    enum Action { kCallback, kSelector, kNothing };
+    struct Form {
+        const char* name;
+        std::function<MenuItemSpriteFrame*()> make;
+        bool hasDisabledImage;
+        Action action;
+    };
+    const Form forms[] = {
+        {"normal, selected, callback", [&] { return MenuItemSpriteFrame::create(normal, selected, callback); },
+         false, kCallback},
+        {"normal, selected, disabled, callback",
+         [&] { return MenuItemSpriteFrame::create(normal, selected, disabled, callback); }, true, kCallback},
+        {"normal, selected, disabled", [&] { return MenuItemSpriteFrame::create(normal, selected, disabled); }, true,
+         kNothing},
+        {"normal, selected, target, selector",
+         [&] { return MenuItemSpriteFrame::create(normal, selected, &target, selector); }, false, kSelector},
+        {"normal, selected, disabled, target, selector",
+         [&] { return MenuItemSpriteFrame::create(normal, selected, disabled, &target, selector); }, true,
+         kSelector},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        called.clear();
+        target.senders.clear();
+        MenuItemSpriteFrame* item = form.make();
+        ASSERT_NE(item, nullptr);
+        scene->addChild(Menu::create(item, nullptr));
+        EXPECT_EQ(frameOf(item->getNormalImage()), normal);
+        EXPECT_EQ(frameOf(item->getSelectedImage()), selected);
+        EXPECT_EQ(frameOf(item->getDisabledImage()), form.hasDisabledImage ? disabled : "");
+        item->selected();
+        item->unselected();
+        item->activate();
+        const std::vector<Ref*> once{item}, none;
+        EXPECT_EQ(called, form.action == kCallback ? once : none);
+        EXPECT_EQ(target.senders, form.action == kSelector ? once : none);
+    }
 }
 
 TEST_F(Button, DisabledButtonOnlyChangesImagesAndDoesNotFire)
