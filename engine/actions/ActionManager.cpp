@@ -49,6 +49,12 @@ void ActionManager::markRemoved(Action* action)
         compact();
 }
 
+bool ActionManager::isLive(const Entry& entry, std::size_t index)
+{
+    // An action stopped and run again within one walk has a second entry; only the newest is its own.
+    return entry.action->m_runningOn && entry.action->m_entryIndex == index;
+}
+
 void ActionManager::compact()
 {
     if (!m_hasRemovals && m_emptyEntries == 0)
@@ -58,10 +64,11 @@ void ActionManager::compact()
     // Releasing may destroy targets whose destructors come back here; take the dead
     // entries out first so that the vector is consistent when that happens.
     std::size_t kept = 0;
-    for (Entry& entry : m_entries) {
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        Entry& entry = m_entries[i];
         if (!entry.action)
             continue;
-        if (!entry.action->m_runningOn) {
+        if (!isLive(entry, i)) {
             m_dead.push_back(entry);
             continue;
         }
@@ -137,7 +144,7 @@ void ActionManager::update(float deltaSeconds)
     const std::size_t count = m_entries.size();
     for (std::size_t i = 0; i < count; ++i) {
         Action* action = m_entries[i].action;
-        if (!action || !action->m_runningOn || !m_entries[i].target->isRunning())
+        if (!action || !isLive(m_entries[i], i) || !m_entries[i].target->isRunning())
             continue;
         action->step(deltaSeconds);
         // The step may have removed it, or appended to m_entries.

@@ -44,6 +44,7 @@ private:
         Action* action; // null: removed and released
         Node* target;
     };
+    static bool isLive(const Entry& entry, std::size_t index);
 
     void markRemoved(Action* action);
     void compact();

@@ -415,6 +415,28 @@ TEST_F(ActionsTest, ACallMayStopItsOwnActionByTagAndStartAnother)
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(ActionsTest, AnActionStoppedAndRunAgainWithinATickStepsOncePerTick)
+{
+    Node* mover = addNode();
+    Node* reference = addNode();
+    Node* caller = addNode();
+    Action* move = MoveBy::create(1, Vec2(60, 0));
+    move->retain();
+    // The call's entry comes before the move's, so the walk still reaches the old entry after the restart.
+    caller->runAction(CallFunc::create([&] {
+        mover->stopAction(move);
+        mover->runAction(move);
+        reference->runAction(MoveBy::create(1, Vec2(60, 0)));
+    }));
+    mover->runAction(move);
+    tick(11);
+    EXPECT_FLOAT_EQ(mover->getPositionX(), reference->getPositionX());
+    mover->stopAllActions();
+    tick(1);
+    EXPECT_EQ(move->getReferenceCount(), 1u) << "every entry the manager held is released";
+    move->release();
+}
+
 TEST_F(ActionsTest, ARunningActionKeepsItsTargetAlive)
 {
     bool destroyed = false;
