@@ -6,7 +6,9 @@
 #include <png.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -86,24 +88,30 @@ Value readPlist(const std::string& name) {
     return readValue(root);
 }
 
-struct PngSize {
+struct Png {
     unsigned width = 0, height = 0;
     bool ok = false;
+    std::vector<unsigned char> pixels;  // RGBA, row by row
+
+    uint32_t pixel(int x, int y) const {
+        const unsigned char* p = &pixels[(static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4];
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    }
 };
 
 // Decodes the whole image, so a damaged file fails here and not on a device.
-PngSize readPng(const std::string& path) {
+Png readPng(const std::string& path) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    PngSize size;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return size;
+    Png png;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return png;
     image.format = PNG_FORMAT_RGBA;
-    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
-    size.width = image.width;
-    size.height = image.height;
-    size.ok = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
+    png.pixels.resize(PNG_IMAGE_SIZE(image));
+    png.width = image.width;
+    png.height = image.height;
+    png.ok = png_image_finish_read(&image, nullptr, png.pixels.data(), 0, nullptr) != 0;
     png_image_free(&image);
-    return size;
+    return png;
 }
 
 struct Rect {
@@ -123,6 +131,7 @@ std::vector<double> numbersIn(const std::string& text) {
 struct SheetInfo {
     std::string plist;
     std::map<std::string, Rect> frames;  // pixels
+    std::string texture;                 // path of the atlas image
     unsigned width = 0, height = 0;
 };
 
@@ -139,6 +148,10 @@ const std::map<std::string, SheetInfo>& sheets() {
             SheetInfo info;
             info.plist = plist;
             Value root = readPlist(plist);
+            const Value* meta = root.get("metadata");
+            if (meta && meta->get("textureFileName")) {
+                info.texture = (fs::path(findResource(plist)).parent_path() / meta->get("textureFileName")->text).string();
+            }
             if (const Value* frames = root.get("frames")) {
                 for (const auto& [name, frame] : frames->entries) {
                     std::vector<double> r = frame.get("frame") ? numbersIn(frame.get("frame")->text)
@@ -196,6 +209,13 @@ const std::set<std::string> kPersistent = {"main_gameimage1.plist", "main_gameim
 }  // namespace
 
 TEST(ResourceSheets, TexturesMatchTheirSheetsAndHoldEveryFrame) {
+    // The game removes these textures from the cache (or batches one) by file name, so the
+    // sheet must point at exactly that file or the texture would stay loaded, or not draw.
+    const std::map<std::string, std::string> textureAskedFor = {
+        {"main_gameimage_mob.plist", "main_gameimage_mob.png"},
+        {"title_gameimage.plist", "title_gameimage.png"},
+        {"main_select_gameimage1.plist", "main_select_gameimage1.png"},
+        {"ending_gameimage.plist", "ending_gameimage.png"}};
     std::set<std::string> seen;
     for (const std::string& plist : kSheets) {
         SCOPED_TRACE(plist);
@@ -205,8 +225,11 @@ TEST(ResourceSheets, TexturesMatchTheirSheetsAndHoldEveryFrame) {
         ASSERT_NE(meta->get("format"), nullptr);
         EXPECT_EQ(meta->get("format")->number(), 2);
         ASSERT_NE(meta->get("textureFileName"), nullptr);
+        if (auto asked = textureAskedFor.find(plist); asked != textureAskedFor.end()) {
+            EXPECT_EQ(meta->get("textureFileName")->text, asked->second);
+        }
         fs::path texture = fs::path(findResource(plist)).parent_path() / meta->get("textureFileName")->text;
-        PngSize png = readPng(texture.string());
+        Png png = readPng(texture.string());
         ASSERT_TRUE(png.ok) << texture;
         std::vector<double> size = numbersIn(meta->get("size") ? meta->get("size")->text : "");
         ASSERT_EQ(size.size(), 2u);
@@ -266,8 +289,7 @@ TEST(ResourceSheets, EveryFrameIsInTheSheetLoadedWhenItIsUsed) {
     const std::vector<std::string> play = concat(
         {{"main_back.png", "main_frame_back.png", "main_frame_pause.png", "main_frame_stage.png",
           "main_frame_time_empty.png", "main_frame_time_full.png", "main_miss.png", "main_miss_2.png",
-          "main_correct.png", "main_effect_text.png", "main_effect_timeup.png", "main_taptostart.png",
-          "help_help.png", "help_back.png"},
+          "main_correct.png", "main_effect_text.png", "main_effect_timeup.png", "main_taptostart.png"},
          range("main_target_%d_%d.png", 1, 10, 3), range("main_effect_%d.png", 1, 8),
          range("main_effect_countdown_%d.png", 1, 5)});
 
@@ -287,11 +309,47 @@ TEST(ResourceSheets, EveryFrameIsInTheSheetLoadedWhenItIsUsed) {
     expectIn(loading, {"loading/main_gameimage_loading.plist"});
     expectIn(crowd, {"main_gameimage_mob.plist"});
     expectIn(play, kPersistent);
+    expectIn({"help_back.png", "help_help.png"}, {"help_gameimage.plist"});
 
     for (const char* file : {"title_btn_moreapps.png", "images/share_image.png"}) {
         std::string path = findResource(file);
         ASSERT_FALSE(path.empty()) << file;
         EXPECT_TRUE(readPng(path).ok) << file;
+    }
+}
+
+TEST(ResourceSheets, FramesAreRingedByCopiesOfTheirEdges) {
+    // Sprites drawn scaled with linear filtering read one texel past their frame: it must be
+    // the frame's own edge, not the transparent gap, or tiles show seams and outlines fringe.
+    for (const auto& [plist, info] : sheets()) {
+        SCOPED_TRACE(plist);
+        Png png = readPng(info.texture);
+        ASSERT_TRUE(png.ok) << info.texture;
+        for (const auto& [name, r] : info.frames) {
+            SCOPED_TRACE(name);
+            const int x0 = static_cast<int>(r.x), y0 = static_cast<int>(r.y);
+            const int x1 = static_cast<int>(r.x + r.w) - 1, y1 = static_cast<int>(r.y + r.h) - 1;
+            ASSERT_TRUE(x0 >= 1 && y0 >= 1 && x1 + 1 < static_cast<int>(png.width) &&
+                        y1 + 1 < static_cast<int>(png.height))
+                << "no room for the ring inside the atlas";
+            int wrong = 0;
+            auto check = [&](int x, int y) {
+                wrong += png.pixel(x, y) != png.pixel(std::clamp(x, x0, x1), std::clamp(y, y0, y1));
+            };
+            for (int x = x0 - 1; x <= x1 + 1; ++x) {
+                check(x, y0 - 1);
+                check(x, y1 + 1);
+            }
+            for (int y = y0; y <= y1; ++y) {
+                check(x0 - 1, y);
+                check(x1 + 1, y);
+            }
+            EXPECT_EQ(wrong, 0) << "ring pixels that are not a copy of the nearest edge pixel";
+            for (const auto& [other, o] : info.frames) {
+                bool apart = o.x > x1 + 1 || o.x + o.w < x0 || o.y > y1 + 1 || o.y + o.h < y0;
+                EXPECT_TRUE(other == name || apart) << "the ring overlaps " << other;
+            }
+        }
     }
 }
 
@@ -560,7 +618,7 @@ TEST(ResourceFonts, BitmapFontsHaveTheGlyphsTheLabelsPrint) {
         EXPECT_GT(lineHeight, 0);
         EXPECT_GT(std::atoi(font.common["base"].c_str()), 0);
         fs::path pagePath = fs::path(path).parent_path() / font.page["file"];
-        PngSize page = readPng(pagePath.string());
+        Png page = readPng(pagePath.string());
         ASSERT_TRUE(page.ok) << pagePath;
         EXPECT_EQ(std::to_string(page.width), font.common["scaleW"]);
         EXPECT_EQ(std::to_string(page.height), font.common["scaleH"]);

@@ -3,6 +3,7 @@
 #include "Files.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <sstream>
 #include <stdexcept>
@@ -10,7 +11,12 @@
 namespace gen {
 
 namespace {
-constexpr int kPadding = 2;
+// Sprites are drawn scaled with linear filtering (no mipmaps), which reads at most one
+// texel past a frame's edge: a ring of copied edge pixels makes that texel the frame's
+// own colour instead of the transparent gap, so tiles meet without seams.
+constexpr int kExtrude = 1;
+// Transparent pixels between two frames' rings, so no ring ever touches a neighbour.
+constexpr int kGap = 2;
 constexpr int kMaxSide = 2048;
 
 // Shelf packing of the frames (tallest first) into a strip of the given width;
@@ -19,19 +25,45 @@ int shelfPack(std::vector<Frame>& frames, const std::vector<size_t>& order, int 
     int x = 0, y = 0, shelf = 0;
     for (size_t i : order) {
         Frame& f = frames[i];
-        int w = f.image.width() + kPadding, h = f.image.height() + kPadding;
+        int w = f.image.width() + 2 * kExtrude + kGap, h = f.image.height() + 2 * kExtrude + kGap;
         if (w > width) return -1;
         if (x + w > width) {
             y += shelf;
             x = 0;
             shelf = 0;
         }
-        f.x = x;
-        f.y = y;
+        f.x = x + kExtrude;
+        f.y = y + kExtrude;
         x += w;
         shelf = std::max(shelf, h);
     }
     return y + shelf;
+}
+
+// Fills the ring of kExtrude pixels around a frame already blitted into the atlas with
+// copies of the nearest edge pixel (corners take the corner pixel).
+void extrude(const Image& atlas, const Frame& f) {
+    cairo_surface_t* surface = atlas.surface();
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    auto pixel = [&](int x, int y) -> uint32_t& {
+        return reinterpret_cast<uint32_t*>(data + static_cast<long>(y) * stride)[x];
+    };
+    const int left = f.x, right = f.x + f.image.width() - 1, top = f.y, bottom = f.y + f.image.height() - 1;
+    for (int y = top; y <= bottom; ++y) {
+        for (int e = 1; e <= kExtrude; ++e) {
+            pixel(left - e, y) = pixel(left, y);
+            pixel(right + e, y) = pixel(right, y);
+        }
+    }
+    for (int e = 1; e <= kExtrude; ++e) {
+        for (int x = left - kExtrude; x <= right + kExtrude; ++x) {
+            pixel(x, top - e) = pixel(x, top);
+            pixel(x, bottom + e) = pixel(x, bottom);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
 }
 
 int nextPow2(int v) {
@@ -81,7 +113,10 @@ void Sheet::pack() {
 void Sheet::write(const std::string& root) {
     pack();
     Image atlas(m_width, m_height);
-    for (const Frame& f : m_frames) blit(atlas, f.image, f.x, f.y);
+    for (const Frame& f : m_frames) {
+        blit(atlas, f.image, f.x, f.y);
+        extrude(atlas, f);
+    }
     std::string folder = parentFolder(root + "/" + m_plistPath);
     makeFolders(folder);
     writePng(atlas, folder + "/" + m_textureName);

@@ -12,7 +12,7 @@ namespace gen {
 struct Frame {
     std::string name;
     Image image;
-    int x = 0;  // place in the atlas, pixels
+    int x = 0;  // place of the picture in the atlas, pixels (its extruded ring lies outside)
     int y = 0;
 };
 
@@ -27,8 +27,8 @@ public:
     const std::string& plistPath() const { return m_plistPath; }
     const Frame* find(const std::string& name) const;
 
-    // Packs the frames into the smallest power-of-two atlas up to 2048 x 2048 and writes
-    // both files under root.
+    // Packs the frames into the smallest power-of-two atlas up to 2048 x 2048, each ringed
+    // by copies of its edge pixels, and writes both files under root.
     void write(const std::string& root);
 
 private:
