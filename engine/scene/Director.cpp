@@ -115,8 +115,26 @@ bool Director::isInTransition() const
     return dynamic_cast<TransitionScene*>(m_runningScene) != nullptr;
 }
 
+void Director::finishInterruptedTransition()
+{
+    auto* transition = dynamic_cast<TransitionScene*>(m_runningScene);
+    if (!transition || transition->getInScene() == m_nextScene)
+        return;
+    // Another scene comes before the transition is over: its scenes leave and arrive at
+    // once, as if it had run to its end, and the new scene then replaces the arrived one.
+    Scene* arrived = transition->getInScene();
+    arrived->retain();
+    arrived->setVisible(true);
+    transition->onExitTransitionDidStart();
+    transition->onExit();
+    transition->cleanup();
+    m_runningScene = arrived;
+    transition->release();
+}
+
 void Director::setNextScene()
 {
+    finishInterruptedTransition();
     const bool runningIsTransition = isInTransition();
     const bool nextIsTransition = dynamic_cast<TransitionScene*>(m_nextScene) != nullptr;
 

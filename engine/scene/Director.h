@@ -81,6 +81,7 @@ private:
     Director();
     ~Director();
     void setNextScene();
+    void finishInterruptedTransition();
 
     View* m_view = nullptr;
     Scene* m_runningScene = nullptr;

@@ -18,7 +18,12 @@ bool TransitionScene::initWithDuration(float seconds, Scene* inScene)
         return false;
     m_duration = std::max(seconds, 0.0f);
     assignRetained(m_inScene, inScene);
-    assignRetained(m_outScene, Director::getInstance()->getRunningScene());
+    Scene* running = Director::getInstance()->getRunningScene();
+    // Made while another transition runs: that one is finished at once when this one
+    // starts (see Director), so what this one leaves is the scene the other brings.
+    if (auto* transition = dynamic_cast<TransitionScene*>(running))
+        running = transition->getInScene();
+    assignRetained(m_outScene, running);
     if (!m_outScene) {
         // Nothing to leave: an empty scene stands in so that the sequence stays the same.
         assignRetained(m_outScene, Scene::create());

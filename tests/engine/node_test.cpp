@@ -158,6 +158,43 @@ TEST_F(NodeTest, TransitionOrderOfEnterFinishExitAndDestroy)
     EXPECT_EQ(Director::getInstance()->getRunningScene(), next);
 }
 
+TEST_F(NodeTest, AReplaceDuringATransitionFinishesItAtOnceAndEveryScenesLifeStaysWhole)
+{
+    struct Case {
+        const char* what;
+        bool secondIsFade;
+        std::vector<std::string> expected;
+    };
+    // The first fade from a to b is finished at once; then b leaves for c as the second replace says.
+    const Case cases[] = {
+        {"plain replace", false,
+         {"b.enter", "a.exit", "b.finish", "a.destroyed", "b.exit", "c.enter", "c.finish", "b.destroyed"}},
+        {"second fade", true,
+         {"b.enter", "a.exit", "b.finish", "a.destroyed", "c.enter", "b.exit", "c.finish", "b.destroyed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene->removeAllChildren();
+        scene->addChild(JournalNode::create("a", &journal));
+        journal.clear();
+        Scene* b = Scene::create();
+        b->addChild(JournalNode::create("b", &journal));
+        Director::getInstance()->replaceScene(TransitionFade::create(1, b));
+        runner->step(10);
+        Scene* last = Scene::create();
+        last->addChild(JournalNode::create("c", &journal));
+        Director::getInstance()->replaceScene(c.secondIsFade ? static_cast<Scene*>(TransitionFade::create(1, last))
+                                                             : last);
+        runner->advance(2);
+
+        EXPECT_EQ(Director::getInstance()->getRunningScene(), last);
+        EXPECT_TRUE(last->isRunning());
+        EXPECT_TRUE(last->isVisible());
+        EXPECT_EQ(journal, c.expected);
+        scene = last;
+    }
+}
+
 TEST_F(NodeTest, FadeTransitionShowsOldSceneThenNewThroughBlack)
 {
     Scene* next = Scene::create();
