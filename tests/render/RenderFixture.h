@@ -69,3 +69,10 @@ protected:
 };
 
 using Rgb = std::array<int, 3>;
+
+// The colours of the test pictures (render/quadrants.png, render/white.png) and the cleared frame.
+inline const Rgb BLACK{0, 0, 0};
+inline const Rgb RED{255, 0, 0};
+inline const Rgb GREEN{0, 255, 0};
+inline const Rgb BLUE{0, 0, 255};
+inline const Rgb WHITE{255, 255, 255};

@@ -40,7 +40,7 @@ void main()
 
 bool isBlack(const Rgb& colour)
 {
-    return colour == Rgb{0, 0, 0};
+    return colour == BLACK;
 }
 
 } // namespace
@@ -66,7 +66,7 @@ TEST_F(RenderTest, ASpritesOwnProgramDrawsWithItsUniforms)
     shaded->setGLProgram(program);
     scene->addChild(shaded);
     draw();
-    EXPECT_EQ(at(12, 12), (Rgb{255, 255, 255}));
+    EXPECT_EQ(at(12, 12), WHITE);
     const Rgb gray = at(32, 12);
     EXPECT_NEAR(gray[0], 128, 1);
     EXPECT_EQ(gray[0], gray[1]);

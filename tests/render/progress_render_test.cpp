@@ -5,16 +5,6 @@
 
 using namespace engine;
 
-namespace {
-
-const Rgb BLACK{0, 0, 0};
-const Rgb RED{255, 0, 0};
-const Rgb GREEN{0, 255, 0};
-const Rgb BLUE{0, 0, 255};
-const Rgb WHITE{255, 255, 255};
-
-} // namespace
-
 TEST_F(RenderTest, ABarGrowingFromTheLeftShowsItsPercentageOfTheSpriteUncut)
 {
     // quadrants.png (16 x 16 pixels) at 5 times is 40 x 40 units around (160, 240):

@@ -63,10 +63,10 @@ TEST_F(RenderTest, TheGamesGrayShaderTurnsEachColourIntoItsLuminance)
         int gray;
     };
     const Case cases[] = {
-        {"top left", {2, 6}, {0, 255, 0}, 150},
-        {"top right", {6, 6}, {0, 0, 255}, 29},
-        {"bottom left", {2, 2}, {255, 255, 255}, 255},
-        {"bottom right", {6, 2}, {255, 0, 0}, 76},
+        {"top left", {2, 6}, GREEN, 150},
+        {"top right", {6, 6}, BLUE, 29},
+        {"bottom left", {2, 2}, WHITE, 255},
+        {"bottom right", {6, 2}, RED, 76},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.quadrant);

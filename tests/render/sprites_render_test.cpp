@@ -10,12 +10,6 @@ using namespace engine;
 
 namespace {
 
-const Rgb BLACK{0, 0, 0};
-const Rgb RED{255, 0, 0};
-const Rgb GREEN{0, 255, 0};
-const Rgb BLUE{0, 0, 255};
-const Rgb WHITE{255, 255, 255};
-
 bool near(const Rgb& a, const Rgb& b, int tolerance = 1)
 {
     for (int i = 0; i < 3; ++i)
