@@ -3,6 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/Utf8.h"
 
+#include <algorithm>
+
 #if SHYGLIMPSE_HAVE_JNI && !defined(__ANDROID__)
 #include <dlfcn.h>
 #include <unistd.h>
@@ -23,6 +25,18 @@ JavaVM*& processVM()
 {
     static JavaVM* vm = nullptr;
     return vm;
+}
+
+// The app's class loader (a global reference) and its loadClass, when set.
+struct AppClassLoader {
+    jobject loader = nullptr;
+    jmethodID loadClass = nullptr;
+};
+
+AppClassLoader& appClassLoader()
+{
+    static AppClassLoader loader;
+    return loader;
 }
 
 #endif
@@ -181,12 +195,8 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* classPath, 
         logError("jni", "no Java VM: %s.%s %s not called", classPath, methodName, signature);
         return false;
     }
-    jclass classID = env->FindClass(classPath);
-    // Always take the exception first: a failed lookup leaves one pending.
-    const bool classFailed = !takeException(env).empty() || !classID;
-    if (classFailed) {
-        if (classID)
-            env->DeleteLocalRef(classID);
+    jclass classID = findClass(env, classPath);
+    if (!classID) {
         logError("jni", "class %s not found: %s.%s %s not called", classPath, classPath, methodName, signature);
         return false;
     }
@@ -198,6 +208,67 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* classPath, 
     }
     info = JniMethodInfo{env, classID, methodID};
     return true;
+}
+
+bool JniHelper::setClassLoaderFrom(JNIEnv* env, jclass appClass)
+{
+    AppClassLoader& current = appClassLoader();
+    if (!appClass) {
+        if (current.loader)
+            env->DeleteGlobalRef(current.loader);
+        current = AppClassLoader{};
+        return true;
+    }
+    jclass classClass = env->GetObjectClass(appClass);
+    jmethodID getClassLoader = env->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;");
+    jobject loader = getClassLoader ? env->CallObjectMethod(appClass, getClassLoader) : nullptr;
+    std::string error = takeException(env);
+    jmethodID loadClass = nullptr;
+    if (loader) {
+        jclass loaderClass = env->GetObjectClass(loader);
+        loadClass = env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+        error += takeException(env);
+        env->DeleteLocalRef(loaderClass);
+    }
+    env->DeleteLocalRef(classClass);
+    if (!loader || !loadClass) {
+        logError("jni", "cannot take the app's class loader: %s",
+                 error.empty() ? "the class has the bootstrap loader" : error.c_str());
+        if (loader)
+            env->DeleteLocalRef(loader);
+        return false;
+    }
+    if (current.loader)
+        env->DeleteGlobalRef(current.loader);
+    current = AppClassLoader{env->NewGlobalRef(loader), loadClass};
+    env->DeleteLocalRef(loader);
+    return true;
+}
+
+jclass JniHelper::findClass(JNIEnv* env, const char* classPath)
+{
+    const AppClassLoader& app = appClassLoader();
+    jclass found = nullptr;
+    jstring name = nullptr;
+    if (app.loader) {
+        // ClassLoader names classes with dots.
+        std::string binaryName(classPath);
+        std::replace(binaryName.begin(), binaryName.end(), '/', '.');
+        name = newStringUTF8(env, binaryName.c_str());
+        if (name)
+            found = static_cast<jclass>(env->CallObjectMethod(app.loader, app.loadClass, name));
+    } else {
+        found = env->FindClass(classPath);
+    }
+    // Always take the exception first: a failed lookup leaves one pending.
+    const bool failed = !takeException(env).empty();
+    if (name)
+        env->DeleteLocalRef(name);
+    if (failed && found) {
+        env->DeleteLocalRef(found);
+        found = nullptr;
+    }
+    return found;
 }
 
 jstring JniHelper::newStringUTF8(JNIEnv* env, const char* text)

@@ -69,6 +69,13 @@ public:
     // yet attached; null when there is no VM.
     static JNIEnv* getEnv();
 
+    // From now on classes are looked up through the class loader of `appClass`
+    // (null: through FindClass again). On Android a thread the engine attaches
+    // to the VM sees only the system's classes with FindClass; the loader of one
+    // of the app's classes, taken in JNI_OnLoad, sees the app's. False, with one
+    // log line and the previous loader kept, when the loader cannot be taken.
+    static bool setClassLoaderFrom(JNIEnv* env, jclass appClass);
+
     // Finds a static method by class path ("com/example/Host"), name and JNI
     // signature ("(I)V"). False, with one log line and no pending exception,
     // when there is no VM or the class or the method is missing.
@@ -84,6 +91,10 @@ public:
     // ("java.lang.IllegalStateException: why"); otherwise returns "". Never
     // leaves an exception pending.
     static std::string takeException(JNIEnv* env);
+
+private:
+    // A new local reference to the class, or null with the exception taken.
+    static jclass findClass(JNIEnv* env, const char* classPath);
 #endif
 };
 
