@@ -46,11 +46,12 @@ void ParticleSystemQuad::draw(RenderQueue& queue, const AffineTransform& world) 
     if (!getTexture() || particles.empty())
         return;
     Quad* quad = queue.allocateQuads(getTexture(), nullptr, getBlendFunc(), particles.size());
-    // Particles keep their world place: undo how far the emitter moved since each one left.
-    const Vec2 origin = world.apply(Vec2::ZERO);
+    // Particles keep their world place: undo how far the emitter moved since each one left,
+    // measured in the emitter's own space, whatever scale or turn its parents add.
+    const AffineTransform toLocal = world.inverse();
     const float opacity = getDisplayedOpacity() / 255.0f;
     for (const Particle& p : particles) {
-        const Vec2 centre = p.pos + (p.startPos - origin);
+        const Vec2 centre = p.pos + toLocal.apply(p.startPos);
         const float half = p.size * 0.5f;
         const float radians = p.rotation * kRadiansPerDegree;
         const float c = std::cos(radians), s = std::sin(radians);

@@ -128,6 +128,28 @@ TEST_F(ParticlesTest, DrawsItsParticlesInOneAllocationWhereTheyWereEmitted)
     EXPECT_EQ(quad.corners[0].color, Color4B(255, 255, 255, 255));
 }
 
+TEST_F(ParticlesTest, ParticlesStayWhereTheyWereEmittedWhenAScaledParentsEmitterMoves)
+{
+    Node* parent = Node::create();
+    parent->setScale(2);
+    scene->addChild(parent);
+    ParticleSystemQuad* system = ParticleSystemQuad::create("particles/still.plist");
+    ASSERT_NE(system, nullptr);
+    system->setPosition(80, 120); // (160, 240) in the world
+    parent->addChild(system);
+    runner->step(30);
+    ASSERT_EQ(system->getParticleCount(), 2u);
+    system->setPosition(130, 120); // 100 world units to the right
+
+    draw();
+    const Quad& quad = list.getQuads()[0];
+    // 8 units at twice the size, still around (160, 240).
+    EXPECT_FLOAT_EQ(quad.corners[0].x, 152);
+    EXPECT_FLOAT_EQ(quad.corners[0].y, 232);
+    EXPECT_FLOAT_EQ(quad.corners[3].x, 168);
+    EXPECT_FLOAT_EQ(quad.corners[3].y, 248);
+}
+
 TEST_F(ParticlesTest, AnEmbeddedTextureIsUnpackedAndRadiusModeKeepsItsParticlesOnTheirCircles)
 {
     ParticleSystemQuad* system = ParticleSystemQuad::create("particles/embedded.plist");
