@@ -237,6 +237,10 @@ void Node::removeChild(Node* child, bool cleanup)
 void Node::detachChild(std::size_t index, bool cleanup)
 {
     Node* child = m_children[index];
+    // A child that asks to be removed again from its own exit callbacks is already on its way out.
+    if (child->m_beingRemoved)
+        return;
+    child->m_beingRemoved = true;
     if (m_running) {
         child->onExitTransitionDidStart();
         child->onExit();
@@ -248,6 +252,7 @@ void Node::detachChild(std::size_t index, bool cleanup)
     if (it != m_children.end())
         m_children.erase(it);
     child->m_parent = nullptr;
+    child->m_beingRemoved = false;
     child->release();
 }
 
@@ -265,8 +270,14 @@ void Node::removeFromParentAndCleanup(bool cleanup)
 
 void Node::removeAllChildrenWithCleanup(bool cleanup)
 {
-    while (!m_children.empty())
-        detachChild(m_children.size() - 1, cleanup);
+    // Last first; a child already on its way out (this may be one of its exit callbacks) goes by itself.
+    const auto notBeingRemoved = [](const Node* child) { return !child->m_beingRemoved; };
+    for (;;) {
+        auto last = std::find_if(m_children.rbegin(), m_children.rend(), notBeingRemoved);
+        if (last == m_children.rend())
+            return;
+        detachChild(static_cast<std::size_t>(m_children.rend() - last - 1), cleanup);
+    }
 }
 
 Node* Node::getChildByTag(int tag) const
@@ -288,6 +299,9 @@ void Node::reorderChild(Node* child, int localZOrder)
 
 void Node::setLocalZOrder(int localZOrder)
 {
+    // The same z-order keeps the node's place among its equals.
+    if (localZOrder == m_localZOrder)
+        return;
     if (m_parent)
         m_parent->reorderChild(this, localZOrder);
     else

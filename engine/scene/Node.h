@@ -195,6 +195,7 @@ private:
     bool m_visible = true;
     bool m_running = false;
     bool m_transitionFinished = false;
+    bool m_beingRemoved = false;
 
     Color3B m_color;
     Color3B m_displayedColor;

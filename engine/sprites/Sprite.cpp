@@ -130,12 +130,17 @@ void Sprite::draw(RenderQueue& queue, const AffineTransform& world) const
 void Sprite::fillQuad(Quad& quad, const AffineTransform& world) const
 {
     // The packer may have trimmed the picture: the frame's rectangle sits inside the
-    // original size, moved by the offset from the centre.
+    // original size, moved by the offset from the centre. Mirroring mirrors that place
+    // across the original size too.
     const Rect rect = m_frame->getRect();
     const Size original = m_frame->getOriginalSize();
     const Vec2 offset = m_frame->getOffset();
-    const float left = (original.width - rect.size.width) * 0.5f + offset.x;
-    const float bottom = (original.height - rect.size.height) * 0.5f + offset.y;
+    float left = (original.width - rect.size.width) * 0.5f + offset.x;
+    float bottom = (original.height - rect.size.height) * 0.5f + offset.y;
+    if (m_flippedX)
+        left = original.width - left - rect.size.width;
+    if (m_flippedY)
+        bottom = original.height - bottom - rect.size.height;
     const float right = left + rect.size.width;
     const float top = bottom + rect.size.height;
 

@@ -166,7 +166,7 @@ bool SpriteFrameCache::addFrames(const std::string& plist, const ValueMap& sheet
         logError("sprite frames", "%s: metadata/format %d is not supported", plist.c_str(), format);
         return false;
     }
-    std::vector<std::string>& names = m_framesOfFile[plist];
+    std::vector<SheetFrame>& added = m_framesOfFile[plist];
     for (const auto& [name, value] : frames->second.asValueMap()) {
         FrameEntry entry;
         std::string badKey;
@@ -178,7 +178,7 @@ bool SpriteFrameCache::addFrames(const std::string& plist, const ValueMap& sheet
         SpriteFrame* frame = SpriteFrame::createWithTexture(texture, entry.rect, entry.rotated, entry.offset,
                                                             entry.sourceSize);
         addSpriteFrame(frame, name);
-        names.push_back(name);
+        added.push_back({name, frame});
     }
     return true;
 }
@@ -222,8 +222,12 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist)
     auto it = m_framesOfFile.find(plist);
     if (it == m_framesOfFile.end())
         return;
-    for (const std::string& name : it->second)
-        removeSpriteFrameByName(name);
+    // A frame of the same name that a later sheet put in its place stays.
+    for (const SheetFrame& added : it->second) {
+        auto frame = m_frames.find(added.name);
+        if (frame != m_frames.end() && frame->second == added.frame)
+            removeSpriteFrameByName(added.name);
+    }
     m_framesOfFile.erase(it);
 }
 

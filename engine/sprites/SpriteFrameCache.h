@@ -44,7 +44,11 @@ private:
     bool addFrames(const std::string& plist, const ValueMap& sheet, Texture2D* texture);
 
     std::map<std::string, SpriteFrame*> m_frames;                  // retained
-    std::map<std::string, std::vector<std::string>> m_framesOfFile; // by sheet name
+    struct SheetFrame {
+        std::string name;
+        const SpriteFrame* frame; // to tell it from a later sheet's frame of the same name; never read
+    };
+    std::map<std::string, std::vector<SheetFrame>> m_framesOfFile; // by sheet name
 };
 
 } // namespace engine

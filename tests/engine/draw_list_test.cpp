@@ -60,6 +60,34 @@ TEST_F(DrawListTest, SpriteQuadLandsAtItsBoxWithMirroredAndPremultipliedCorners)
     EXPECT_EQ(Vec2(mirrored.corners[0].x, mirrored.corners[0].y), Vec2(10, 20));
 }
 
+TEST_F(DrawListTest, MirroringATrimmedFrameMirrorsItsPlaceInTheOriginalSize)
+{
+    // trimmed.png: 10 x 30 units of picture in a 50 x 50 original, 20 left of and 10 above the centre.
+    struct Case {
+        bool flipX, flipY;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {false, false, Rect(0, 20, 10, 30)},
+        {true, false, Rect(40, 20, 10, 30)},
+        {false, true, Rect(0, 0, 10, 30)},
+        {true, true, Rect(40, 0, 10, 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flipX " << c.flipX << " flipY " << c.flipY);
+        scene->removeAllChildren();
+        Sprite* sprite = Sprite::createWithSpriteFrameName("trimmed.png");
+        sprite->setAnchorPoint(Vec2::ZERO);
+        sprite->setFlippedX(c.flipX);
+        sprite->setFlippedY(c.flipY);
+        scene->addChild(sprite);
+        const Quad& quad = draw().getQuads()[0];
+        EXPECT_EQ(Vec2(quad.corners[0].x, quad.corners[0].y), c.expected.origin);
+        EXPECT_EQ(Vec2(quad.corners[3].x, quad.corners[3].y),
+                  c.expected.origin + Vec2(c.expected.size.width, c.expected.size.height));
+    }
+}
+
 TEST_F(DrawListTest, HiddenNodesAndTheirChildrenDrawNothing)
 {
     Node* parent = Node::create();

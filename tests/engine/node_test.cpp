@@ -86,8 +86,45 @@ TEST_F(NodeTest, ChildrenDrawByZOrderThenArrival)
         tags.push_back(child->getTag());
     EXPECT_EQ(tags, (std::vector<int>{3, 1, 4, 0, 2}));
 
-    made[0]->setLocalZOrder(2); // reordering counts as a new arrival
+    made[2]->setLocalZOrder(2); // the same z-order keeps its place among its equals
+    EXPECT_EQ(parent->getChildren().back(), made[2]);
+    made[0]->setLocalZOrder(2);
+    EXPECT_EQ(parent->getChildren().back(), made[2]);
+    parent->reorderChild(made[0], 2); // reordering counts as a new arrival
     EXPECT_EQ(parent->getChildren().back(), made[0]);
+}
+
+TEST_F(NodeTest, AChildRemovingItselfAgainFromItsExitCallbackIsRemovedOnce)
+{
+    // Removes itself, or all of its parent's children, once more while it is being removed.
+    class Remover : public Node {
+    public:
+        explicit Remover(bool everything) : m_everything(everything) { autorelease(); }
+        void onExit() override
+        {
+            Node::onExit();
+            if (m_everything)
+                getParent()->removeAllChildren();
+            else
+                removeFromParent();
+        }
+
+    private:
+        bool m_everything;
+    };
+    for (const bool everything : {false, true}) {
+        SCOPED_TRACE(everything ? "all children" : "itself");
+        Node* parent = Node::create();
+        scene->addChild(parent);
+        parent->addChild(new Remover(everything));
+        parent->addChild(Node::create());
+        runner->step(); // the pool has let go: the parent holds the only references
+        if (everything)
+            parent->removeAllChildren();
+        else
+            parent->removeChild(parent->getChildren().front());
+        EXPECT_EQ(parent->getChildren().size(), everything ? 0u : 1u);
+    }
 }
 
 TEST_F(NodeTest, TagLookupFindsFirstOrNothing)

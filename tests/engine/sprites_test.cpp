@@ -43,6 +43,14 @@ TEST_F(SpritesTest, LoadingASheetTwiceChangesNothingAndRemovalUnloadsItsFrames)
     cache.removeSpriteFramesFromFile("sheet.plist");
     EXPECT_EQ(cache.findSpriteFrame("mob.png"), nullptr);
     EXPECT_FALSE(cache.isSpriteFramesWithFileLoaded("sheet.plist"));
+
+    // same_names.plist has a "mob.png" of its own: unloading the first sheet leaves it.
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("sheet.plist"));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("same_names.plist"));
+    SpriteFrame* later = cache.findSpriteFrame("mob.png");
+    cache.removeSpriteFramesFromFile("sheet.plist");
+    EXPECT_EQ(cache.findSpriteFrame("mob.png"), later);
+    EXPECT_EQ(cache.findSpriteFrame("small.png"), nullptr);
 }
 
 TEST_F(SpritesTest, BadDataGivesOneErrorLineNamingFileAndKey)
