@@ -38,6 +38,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, con
         error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set; SDL_VIDEODRIVER=offscreen draws without one)";
         return nullptr;
     }
+    // With only an X display named, probing Wayland first would print a line of its own.
+    if (!requested && !std::getenv("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display (") + SDL_GetError() + ")";
         return nullptr;
