@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cassert>
 #include <unordered_map>
+#include <utility>
 
 namespace engine {
 
@@ -55,9 +56,19 @@ EventDispatcher::~EventDispatcher()
 {
     for (auto& [id, touch] : m_touches)
         touch->release();
-    for (EventListener* listener : m_listeners)
-        listener->release();
-    for (EventListener* listener : m_pending)
+    std::vector<EventListener*> listeners = std::exchange(m_listeners, {});
+    listeners.insert(listeners.end(), m_pending.begin(), m_pending.end());
+    m_pending.clear();
+    releaseAll(listeners);
+}
+
+void EventDispatcher::releaseAll(const std::vector<EventListener*>& listeners)
+{
+    // Only once the lists are consistent: the last reference to a node may go with a
+    // listener's callback, and the node's destructor removes its listeners from here.
+    for (EventListener* listener : listeners)
+        listener->m_node = nullptr;
+    for (EventListener* listener : listeners)
         listener->release();
 }
 
@@ -164,20 +175,18 @@ void EventDispatcher::removeAllEventListeners()
 
 void EventDispatcher::flushChanges()
 {
+    std::vector<EventListener*> dropped;
     if (m_hasRemovals) {
         m_hasRemovals = false;
-        auto drop = [](EventListener* listener) {
-            if (listener->m_registered)
-                return false;
-            listener->m_node = nullptr;
-            listener->release();
-            return true;
-        };
-        m_listeners.erase(std::remove_if(m_listeners.begin(), m_listeners.end(), drop), m_listeners.end());
-        m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), drop), m_pending.end());
+        for (auto* list : {&m_listeners, &m_pending}) {
+            auto removed = std::stable_partition(list->begin(), list->end(), [](auto* l) { return l->m_registered; });
+            dropped.insert(dropped.end(), removed, list->end());
+            list->erase(removed, list->end());
+        }
     }
     m_listeners.insert(m_listeners.end(), m_pending.begin(), m_pending.end());
     m_pending.clear();
+    releaseAll(dropped);
 }
 
 std::size_t EventDispatcher::getListenerCount() const
@@ -239,10 +248,8 @@ void EventDispatcher::dispatchTouches(EventTouch::Phase phase, const std::vector
     for (const TouchPoint& point : points) {
         auto it = m_touches.find(point.id);
         if (phase == EventTouch::Phase::BEGAN) {
-            if (it != m_touches.end()) {
-                it->second->release();
-                m_touches.erase(it);
-            }
+            // A new press of a finger still down means its end was lost.
+            forgetTouch(point.id);
             if (blocked)
                 continue;
             auto* touch = new Touch(point.id, point.location);
@@ -261,56 +268,46 @@ void EventDispatcher::dispatchTouches(EventTouch::Phase phase, const std::vector
             EventTouch event(phase, touches);
             std::vector<Touch*> unswallowed;
             dispatchTouchesOneByOne(event, unswallowed);
-            if (!unswallowed.empty())
+            if (!unswallowed.empty() && !event.isStopped())
                 dispatchTouchesAllAtOnce(event, unswallowed);
         }
         for (Touch* touch : touches)
             touch->release();
     }
-    if (phase == EventTouch::Phase::ENDED || phase == EventTouch::Phase::CANCELLED) {
-        for (const TouchPoint& point : points) {
-            auto it = m_touches.find(point.id);
-            if (it != m_touches.end()) {
-                it->second->release();
-                m_touches.erase(it);
-            }
-        }
-    }
+    // Also when the end was blocked or stopped: no claim may outlive its finger.
+    if (phase == EventTouch::Phase::ENDED || phase == EventTouch::Phase::CANCELLED)
+        for (const TouchPoint& point : points)
+            forgetTouch(point.id);
     if (m_dispatchDepth == 0)
         flushChanges();
+}
+
+void EventDispatcher::forgetTouch(int id)
+{
+    auto it = m_touches.find(id);
+    if (it != m_touches.end()) {
+        it->second->release();
+        m_touches.erase(it);
+    }
+    for (auto* list : {&m_listeners, &m_pending})
+        for (EventListener* listener : *list)
+            if (listener->m_kind == EventListener::Kind::TOUCH_ONE_BY_ONE) {
+                auto& claimed = static_cast<EventListenerTouchOneByOne*>(listener)->m_claimedTouchIds;
+                claimed.erase(std::remove(claimed.begin(), claimed.end(), id), claimed.end());
+            }
 }
 
 void EventDispatcher::dispatchTouchesOneByOne(EventTouch& event, std::vector<Touch*>& unswallowed)
 {
     RetainedList listeners(orderedListeners(static_cast<int>(EventListener::Kind::TOUCH_ONE_BY_ONE)));
-    const auto phase = event.getPhase();
     for (Touch* touch : event.getTouches()) {
         bool swallowed = false;
         for (EventListener* base : listeners.listeners) {
             auto* listener = static_cast<EventListenerTouchOneByOne*>(base);
-            auto& claimed = listener->m_claimedTouchIds;
-            if (phase == EventTouch::Phase::BEGAN) {
-                if (!isUsable(listener) || !listener->onTouchBegan)
-                    continue;
-                if (!listener->onTouchBegan(touch, &event) || !listener->m_registered)
-                    continue;
-                claimed.push_back(touch->getId());
-            } else {
-                auto it = std::find(claimed.begin(), claimed.end(), touch->getId());
-                if (it == claimed.end())
-                    continue;
-                if (phase != EventTouch::Phase::MOVED)
-                    claimed.erase(it);
-                if (!listener->m_registered || !listener->m_enabled)
-                    continue;
-                if (phase == EventTouch::Phase::MOVED && listener->onTouchMoved)
-                    listener->onTouchMoved(touch, &event);
-                else if (phase == EventTouch::Phase::ENDED && listener->onTouchEnded)
-                    listener->onTouchEnded(touch, &event);
-                else if (phase == EventTouch::Phase::CANCELLED && listener->onTouchCancelled)
-                    listener->onTouchCancelled(touch, &event);
-            }
-            if (listener->m_swallow) {
+            const bool taken = deliverTouch(*listener, touch, event);
+            if (event.isStopped())
+                return;
+            if (taken && listener->m_swallow) {
                 swallowed = true;
                 break;
             }
@@ -318,6 +315,34 @@ void EventDispatcher::dispatchTouchesOneByOne(EventTouch& event, std::vector<Tou
         if (!swallowed)
             unswallowed.push_back(touch);
     }
+}
+
+bool EventDispatcher::deliverTouch(EventListenerTouchOneByOne& listener, Touch* touch, EventTouch& event)
+{
+    auto& claimed = listener.m_claimedTouchIds;
+    const auto phase = event.getPhase();
+    if (phase == EventTouch::Phase::BEGAN) {
+        if (!isUsable(&listener) || !listener.onTouchBegan)
+            return false;
+        if (!listener.onTouchBegan(touch, &event) || !listener.m_registered)
+            return false;
+        claimed.push_back(touch->getId());
+        return true;
+    }
+    auto it = std::find(claimed.begin(), claimed.end(), touch->getId());
+    if (it == claimed.end())
+        return false;
+    if (phase != EventTouch::Phase::MOVED)
+        claimed.erase(it);
+    if (!listener.m_registered || !listener.m_enabled)
+        return false;
+    if (phase == EventTouch::Phase::MOVED && listener.onTouchMoved)
+        listener.onTouchMoved(touch, &event);
+    else if (phase == EventTouch::Phase::ENDED && listener.onTouchEnded)
+        listener.onTouchEnded(touch, &event);
+    else if (phase == EventTouch::Phase::CANCELLED && listener.onTouchCancelled)
+        listener.onTouchCancelled(touch, &event);
+    return true;
 }
 
 void EventDispatcher::dispatchTouchesAllAtOnce(EventTouch& event, const std::vector<Touch*>& touches)

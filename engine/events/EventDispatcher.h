@@ -58,11 +58,16 @@ private:
     std::vector<EventListener*> orderedListeners(int kind) const;
     bool isUsable(const EventListener* listener) const;
     void dispatchTouchesOneByOne(EventTouch& event, std::vector<Touch*>& unswallowed);
+    // Whether the listener took the touch: claimed it on began, or holds its claim.
+    bool deliverTouch(EventListenerTouchOneByOne& listener, Touch* touch, EventTouch& event);
+    // Drops the finger and every claim on its id.
+    void forgetTouch(int id);
     void dispatchTouchesAllAtOnce(EventTouch& event, const std::vector<Touch*>& touches);
     void addListener(EventListener* listener);
     void unregister(EventListener* listener);
     void flushIfIdle();
     void flushChanges();
+    static void releaseAll(const std::vector<EventListener*>& listeners);
 
     std::vector<EventListener*> m_listeners; // retained, in registration order
     std::vector<EventListener*> m_pending;   // added during a dispatch

@@ -56,7 +56,7 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items)
     m_listener->onTouchBegan = [this](Touch* touch, Event*) { return touchBegan(touch); };
     m_listener->onTouchMoved = [this](Touch* touch, Event*) { touchMoved(touch); };
     m_listener->onTouchEnded = [this](Touch* touch, Event*) { touchEnded(touch); };
-    m_listener->onTouchCancelled = [this](Touch*, Event*) { touchCancelled(); };
+    m_listener->onTouchCancelled = [this](Touch* touch, Event*) { touchCancelled(touch); };
     return true;
 }
 
@@ -122,26 +122,31 @@ void Menu::track(MenuItem* item)
 
 void Menu::stopTracking()
 {
-    m_tracking = false;
+    m_trackedTouchId.reset();
     track(nullptr);
 }
 
 bool Menu::touchBegan(Touch* touch)
 {
-    if (!m_enabled || !isVisible() || !isRunning() || m_tracking)
+    if (!m_enabled || !isVisible() || !isRunning() || m_trackedTouchId)
         return false;
     MenuItem* item = itemForTouch(touch);
     if (!item)
         return false;
     RefPtr<Menu> self(this);
-    m_tracking = true;
+    m_trackedTouchId = touch->getId();
     track(item);
     return true;
 }
 
+bool Menu::tracks(const Touch* touch) const
+{
+    return m_trackedTouchId == touch->getId();
+}
+
 void Menu::touchMoved(Touch* touch)
 {
-    if (!m_tracking)
+    if (!tracks(touch))
         return;
     RefPtr<Menu> self(this);
     track(itemForTouch(touch));
@@ -149,7 +154,7 @@ void Menu::touchMoved(Touch* touch)
 
 void Menu::touchEnded(Touch* touch)
 {
-    if (!m_tracking)
+    if (!tracks(touch))
         return;
     RefPtr<Menu> self(this);
     // The finger may be lifted somewhere the last move did not report.
@@ -160,8 +165,10 @@ void Menu::touchEnded(Touch* touch)
         item->activate();
 }
 
-void Menu::touchCancelled()
+void Menu::touchCancelled(Touch* touch)
 {
+    if (!tracks(touch))
+        return;
     RefPtr<Menu> self(this);
     stopTracking();
 }

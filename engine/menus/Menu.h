@@ -21,6 +21,7 @@
 #include "engine/events/EventListener.h"
 #include "engine/scene/Layer.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,9 @@ private:
     bool touchBegan(Touch* touch);
     void touchMoved(Touch* touch);
     void touchEnded(Touch* touch);
-    void touchCancelled();
+    void touchCancelled(Touch* touch);
+    // A finger the menu lost (disabled, left the scene) may still be reported to its listener.
+    bool tracks(const Touch* touch) const;
     // The topmost enabled, visible item under the touch, or null.
     MenuItem* itemForTouch(const Touch* touch) const;
     std::vector<MenuItem*> items() const;
@@ -75,7 +78,7 @@ private:
 
     RefPtr<EventListenerTouchOneByOne> m_listener;
     RefPtr<MenuItem> m_selectedItem;
-    bool m_tracking = false;
+    std::optional<int> m_trackedTouchId;
     bool m_enabled = true;
 };
 

@@ -48,6 +48,7 @@ void MenuItemToggle::addSubItem(MenuItem* item)
     if (!item)
         return;
     item->retain();
+    item->setEnabled(isEnabled());
     m_subItems.push_back(item);
     if (m_subItems.size() == 1)
         showCurrentItem();

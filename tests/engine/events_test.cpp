@@ -1,8 +1,11 @@
 #include "EngineFixture.h"
 
+#include "engine/base.h"
 #include "engine/events.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -166,4 +169,100 @@ TEST_F(EventsTest, CustomEventsByNameAndKeys)
     dispatcher()->addEventListenerWithSceneGraphPriority(keyboard, addNode(0));
     runner->keyPress(KeyCode::BACK);
     EXPECT_EQ(keys, (std::vector<KeyCode>{KeyCode::BACK}));
+}
+
+TEST_F(EventsTest, ClaimEndsWithItsFingerEvenWhenTheEndIsNotDelivered)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> loseFirstFinger;
+    };
+    const std::vector<Case> cases = {
+        {"lifted during a transition",
+         [this] {
+             Director::getInstance()->replaceScene(TransitionFade::create(0.5f, Scene::create()));
+             runner->step();
+             ASSERT_TRUE(Director::getInstance()->isInTransition());
+             runner->touchUp(0, {10, 10});
+             runner->advance(1);
+             ASSERT_FALSE(Director::getInstance()->isInTransition());
+         }},
+        {"lifted while the dispatcher is disabled",
+         [this] {
+             dispatcher()->setEnabled(false);
+             runner->touchUp(0, {10, 10});
+             dispatcher()->setEnabled(true);
+         }},
+        {"never lifted before the id is pressed again", [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dispatcher()->removeAllEventListeners();
+        log.lines.clear();
+        bool claimed = false;
+        auto* listener = recordingListener(log, "l", false, false);
+        listener->onTouchBegan = [&](Touch*, Event*) {
+            log.lines.push_back("l.began");
+            return !std::exchange(claimed, true);
+        };
+        dispatcher()->addEventListenerWithFixedPriority(listener, -1);
+        runner->touchDown(0, {10, 10});
+        c.loseFirstFinger();
+        log.lines.clear();
+        runner->touchDown(0, {50, 50});
+        runner->touchMove(0, {60, 60});
+        runner->touchUp(0, {60, 60});
+        EXPECT_EQ(log.lines, (std::vector<std::string>{"l.began"}));
+    }
+}
+
+TEST_F(EventsTest, StoppingATouchInAOneByOneListenerHidesItFromEveryListenerAfter)
+{
+    Node* top = addNode(2);
+    Node* bottom = addNode(1);
+    auto* stopper = recordingListener(log, "top", true, false);
+    stopper->onTouchBegan = [&](Touch*, Event* event) {
+        log.lines.push_back("top.began");
+        event->stopPropagation();
+        return true;
+    };
+    auto* all = EventListenerTouchAllAtOnce::create();
+    all->onTouchesBegan = [&](const std::vector<Touch*>&, Event*) { log.lines.push_back("all.began"); };
+    dispatcher()->addEventListenerWithSceneGraphPriority(stopper, top);
+    dispatcher()->addEventListenerWithSceneGraphPriority(recordingListener(log, "bottom", true, false), bottom);
+    dispatcher()->addEventListenerWithFixedPriority(all, 1);
+    runner->touchDown(0, {1, 1});
+    runner->touchMove(0, {2, 2});
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"top.began", "top.moved"}));
+}
+
+TEST_F(EventsTest, ReleasingAListenerMayDestroyANodeThatHasListenersOfItsOwn)
+{
+    // The only reference to `owned` lives in a callback, so dropping that listener
+    // destroys the node, whose destructor removes its own listener from the dispatcher.
+    auto listenerOwning = [&](Node* owned) {
+        auto* listener = EventListenerKeyboard::create();
+        listener->onKeyPressed = [keep = RefPtr<Node>(owned)](KeyCode, Event*) {};
+        return listener;
+    };
+    auto nodeWithListener = [&] {
+        Node* node = Node::create();
+        dispatcher()->addEventListenerWithSceneGraphPriority(EventListenerKeyboard::create(), node);
+        return node;
+    };
+    int heard = 0;
+    auto* survivor = EventListenerKeyboard::create();
+    survivor->onKeyPressed = [&](KeyCode, Event*) { ++heard; };
+    dispatcher()->addEventListenerWithFixedPriority(survivor, 1);
+    auto* doomed = listenerOwning(nodeWithListener());
+    dispatcher()->addEventListenerWithFixedPriority(doomed, 2);
+    dispatcher()->addEventListenerWithFixedPriority(listenerOwning(nodeWithListener()), 3);
+    runner->step();
+
+    dispatcher()->removeEventListener(doomed);
+    EXPECT_EQ(dispatcher()->getListenerCount(), 3u);
+    runner->keyPress(KeyCode::BACK);
+    EXPECT_EQ(heard, 1);
+
+    runner.reset(); // shutting down releases the last such listener the same way
 }

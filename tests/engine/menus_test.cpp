@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -332,6 +333,43 @@ TEST_F(MenuTest, LeavingTheSceneDuringATouchUnselectsAndComingBackWorks)
     EXPECT_EQ(m_log, (Log{"select A", "unselect A", "run A"}));
 }
 
+TEST_F(MenuTest, FingerLostByTheMenuIsNotTakenForTheOneItTracksNow)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Menu*)> dropFinger;
+        EventTouch::Phase lostFingerGoes;
+    };
+    const std::vector<Case> cases = {
+        {"disabled and enabled again",
+         [](Menu* menu) {
+             menu->setEnabled(false);
+             menu->setEnabled(true);
+         },
+         ENDED},
+        {"taken out of the scene without clean-up and put back",
+         [this](Menu* menu) {
+             engine::RefPtr<Menu> keep(menu);
+             menu->removeFromParentAndCleanup(false);
+             scene->addChild(menu);
+         },
+         CANCELLED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        Menu* menu = addMenuOfTwo();
+        touch(BEGAN, ON_A, 0);
+        c.dropFinger(menu);
+        m_log.clear();
+        touch(BEGAN, ON_B, 1);
+        touch(MOVED, ON_A, 0);
+        touch(c.lostFingerGoes, ON_A, 0);
+        touch(ENDED, ON_B, 1);
+        EXPECT_EQ(m_log, (Log{"select B", "unselect B", "run B"}));
+    }
+}
+
 // Tells when the node that holds it is destroyed.
 class Sentinel : public engine::Node {
 public:
@@ -570,6 +608,9 @@ TEST_F(MenuTest, ToggleCyclesBeforeItsCallbackAndFollowsTheCurrentItem)
     toggle->activate();
     EXPECT_EQ(toggle->getSelectedIndex(), 0u);
     EXPECT_EQ(seen.size(), 4u);
+    auto* late = engine::MenuItemSprite::create(box(10, 10), nullptr);
+    toggle->addSubItem(late);
+    EXPECT_FALSE(late->isEnabled());
 }
 
 } // namespace
