@@ -124,9 +124,10 @@ void UserDefault::load()
         return;
     }
     pugi::xml_document document;
-    // No line-end or whitespace normalisation: strings come back exactly as stored.
-    const pugi::xml_parse_result parsed =
-        document.load_buffer(text.data(), text.size(), pugi::parse_escapes, pugi::encoding_utf8);
+    // No line-end or whitespace normalisation, and whitespace-only text kept (it is a
+    // value's only child): strings come back exactly as stored.
+    const pugi::xml_parse_result parsed = document.load_buffer(
+        text.data(), text.size(), pugi::parse_escapes | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
     if (!parsed) {
         setAside(formatString("bad XML at byte %lld: %s", static_cast<long long>(parsed.offset), parsed.description()));
         return;

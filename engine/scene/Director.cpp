@@ -11,6 +11,8 @@
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/sprites/TextureCache.h"
 
+#include <utility>
+
 namespace engine {
 
 namespace {
@@ -55,9 +57,10 @@ Director::~Director()
     SpriteFrameCache::getInstance().removeSpriteFrames();
     TextureCache::getInstance().removeAllTextures();
     safeRelease(m_view);
-    delete m_eventDispatcher;
-    delete m_actionManager;
-    delete m_scheduler;
+    // Nodes freed by the last drain find no dispatcher or scheduler to leave.
+    delete std::exchange(m_eventDispatcher, nullptr);
+    delete std::exchange(m_actionManager, nullptr);
+    delete std::exchange(m_scheduler, nullptr);
     // Objects released above may have autoreleased others on the way out.
     AutoreleasePool::getInstance().drain();
 }

@@ -66,9 +66,10 @@ Node::~Node()
         child->release();
     }
     if (Director* director = Director::getInstanceIfAlive()) {
-        if (m_hasScheduledCallbacks)
-            director->getScheduler()->unscheduleAllForTarget(this);
-        director->getEventDispatcher()->removeEventListenersForTarget(this);
+        if (Scheduler* scheduler = director->getScheduler(); scheduler && m_hasScheduledCallbacks)
+            scheduler->unscheduleAllForTarget(this);
+        if (EventDispatcher* dispatcher = director->getEventDispatcher())
+            dispatcher->removeEventListenersForTarget(this);
     }
 }
 
@@ -452,7 +453,6 @@ std::size_t Node::getNumberOfRunningActions() const
 
 void Node::scheduleUpdateWithPriority(int priority)
 {
-    m_hasScheduledCallbacks = true;
     Director::getInstance()->getScheduler()->scheduleUpdate(this, priority, [this](float dt) { update(dt); });
 }
 
@@ -473,7 +473,6 @@ void Node::schedule(SchedulerFunc callback, float interval, const std::string& k
 
 void Node::schedule(SchedulerFunc callback, float interval, unsigned repeat, float delay, const std::string& key)
 {
-    m_hasScheduledCallbacks = true;
     Director::getInstance()->getScheduler()->schedule(std::move(callback), this, interval, repeat, delay, key);
 }
 

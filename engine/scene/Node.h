@@ -204,9 +204,10 @@ private:
     bool m_cascadeColor = false;
     bool m_cascadeOpacity = false;
 
-    bool m_hasScheduledCallbacks = false;
+    bool m_hasScheduledCallbacks = false; // set by the scheduler for any callback bound to this node
 
     friend class ActionManager;
+    friend class Scheduler;
     std::vector<Action*> m_actions; // running on this node, in start order; kept by the action manager
 };
 

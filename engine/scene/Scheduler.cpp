@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -16,11 +17,19 @@ void markRemoved(Entries& entries, Match match)
             entry.removed = true;
 }
 
+// Moves the removed entries to `released`, keeping the others in order; false when there were none.
 template <typename Entries>
-void compact(Entries& entries)
+bool takeRemoved(Entries& entries, Entries& released)
 {
-    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const auto& e) { return e.removed; }),
-                  entries.end());
+    const auto isRemoved = [](const auto& e) { return e.removed; };
+    auto first = std::find_if(entries.begin(), entries.end(), isRemoved);
+    if (first == entries.end())
+        return false;
+    for (auto it = first; it != entries.end(); ++it)
+        if (it->removed)
+            released.push_back(std::move(*it));
+    entries.erase(std::remove_if(first, entries.end(), isRemoved), entries.end());
+    return true;
 }
 
 template <typename Entry>
@@ -39,6 +48,9 @@ bool Scheduler::isActive(const Node* target) const
 void Scheduler::scheduleUpdate(Node* target, int priority, Callback callback)
 {
     unscheduleUpdate(target);
+    // The node's clean-up and destructor unschedule only when the node knows it has callbacks.
+    if (target)
+        target->m_hasScheduledCallbacks = true;
     UpdateEntry entry{target, priority, ++m_sequence, std::move(callback), false};
     if (m_updating) {
         m_pendingUpdates.push_back(std::move(entry));
@@ -54,15 +66,17 @@ void Scheduler::unscheduleUpdate(const Node* target)
     auto match = [target](const UpdateEntry& e) { return e.target == target; };
     markRemoved(m_updates, match);
     markRemoved(m_pendingUpdates, match);
-    if (!m_updating)
-        compact(m_updates);
+    releaseRemoved();
 }
 
 void Scheduler::schedule(Callback callback, Node* target, float interval, unsigned repeat, float delay,
                          const std::string& key)
 {
     unschedule(key, target);
-    TimerEntry entry{target, key, std::move(callback), std::max(interval, 0.0f), repeat, delay, 0, 0, delay > 0, false};
+    if (target)
+        target->m_hasScheduledCallbacks = true;
+    TimerEntry entry{target, key, std::move(callback), std::max(interval, 0.0f), repeat, delay, 0, 0, 0, delay > 0,
+                     false};
     if (m_updating)
         m_pendingTimers.push_back(std::move(entry));
     else
@@ -74,8 +88,7 @@ void Scheduler::unschedule(const std::string& key, const Node* target)
     auto match = [&](const TimerEntry& e) { return e.target == target && e.key == key; };
     markRemoved(m_timers, match);
     markRemoved(m_pendingTimers, match);
-    if (!m_updating)
-        compact(m_timers);
+    releaseRemoved();
 }
 
 bool Scheduler::isScheduled(const std::string& key, const Node* target) const
@@ -91,20 +104,17 @@ void Scheduler::unscheduleAllForTarget(const Node* target)
     auto match = [target](const TimerEntry& e) { return e.target == target; };
     markRemoved(m_timers, match);
     markRemoved(m_pendingTimers, match);
-    if (!m_updating)
-        compact(m_timers);
+    releaseRemoved();
 }
 
 void Scheduler::unscheduleAll()
 {
-    markRemoved(m_updates, [](const UpdateEntry&) { return true; });
-    markRemoved(m_timers, [](const TimerEntry&) { return true; });
-    m_pendingUpdates.clear();
-    m_pendingTimers.clear();
-    if (!m_updating) {
-        compact(m_updates);
-        compact(m_timers);
-    }
+    const auto all = [](const auto&) { return true; };
+    markRemoved(m_updates, all);
+    markRemoved(m_pendingUpdates, all);
+    markRemoved(m_timers, all);
+    markRemoved(m_pendingTimers, all);
+    releaseRemoved();
 }
 
 void Scheduler::update(float deltaSeconds)
@@ -113,9 +123,8 @@ void Scheduler::update(float deltaSeconds)
     runUpdates(deltaSeconds);
     runTimers(deltaSeconds);
     m_updating = false;
-    compact(m_updates);
-    compact(m_timers);
     mergePending();
+    releaseRemoved();
 }
 
 void Scheduler::runUpdates(float deltaSeconds)
@@ -133,11 +142,13 @@ void Scheduler::runTimers(float deltaSeconds)
         if (timer.removed || !isActive(timer.target))
             continue;
         timer.elapsed += deltaSeconds;
-        const float due = timer.waitingForDelay ? timer.delay : timer.interval;
+        timer.sinceLastCall += deltaSeconds;
+        const double due = timer.waitingForDelay ? timer.delay : timer.interval;
         if (timer.elapsed < due)
             continue;
-        const float passed = timer.elapsed;
-        timer.elapsed = timer.waitingForDelay ? timer.elapsed - timer.delay : 0;
+        const auto passed = static_cast<float>(timer.sinceLastCall);
+        timer.sinceLastCall = 0;
+        timer.elapsed = timer.interval > 0 ? std::fmod(timer.elapsed - due, timer.interval) : 0;
         timer.waitingForDelay = false;
         ++timer.timesRun;
         const bool finished = timer.repeat != REPEAT_FOREVER && timer.timesRun > timer.repeat;
@@ -149,19 +160,33 @@ void Scheduler::runTimers(float deltaSeconds)
 
 void Scheduler::mergePending()
 {
-    std::vector<UpdateEntry> updates;
-    updates.swap(m_pendingUpdates);
-    for (UpdateEntry& entry : updates) {
-        if (entry.removed)
-            continue;
+    // Removed entries come along too: releaseRemoved() is the one place that destroys them.
+    for (UpdateEntry& entry : m_pendingUpdates) {
         auto position = std::upper_bound(m_updates.begin(), m_updates.end(), entry,
                                          [](const UpdateEntry& a, const UpdateEntry& b) { return runsBefore(a, b); });
         m_updates.insert(position, std::move(entry));
     }
+    m_pendingUpdates.clear();
     for (TimerEntry& entry : m_pendingTimers)
-        if (!entry.removed)
-            m_timers.push_back(std::move(entry));
+        m_timers.push_back(std::move(entry));
     m_pendingTimers.clear();
+}
+
+void Scheduler::releaseRemoved()
+{
+    // Destroying a callback can destroy a node it holds, whose destructor unschedules the
+    // node's own callbacks. So removed entries leave the containers before any of them is
+    // destroyed; calls made meanwhile only mark entries, and the next round takes those.
+    if (m_updating || m_releasing)
+        return;
+    m_releasing = true;
+    for (bool taken = true; taken;) {
+        taken = takeRemoved(m_updates, m_releasedUpdates);
+        taken = takeRemoved(m_timers, m_releasedTimers) || taken;
+        m_releasedUpdates.clear();
+        m_releasedTimers.clear();
+    }
+    m_releasing = false;
 }
 
 } // namespace engine

@@ -27,6 +27,9 @@ public:
     // Calls `callback` every `interval` seconds (0: every tick) `repeat` + 1 times, or
     // forever, the first time once `delay` has passed. The same key on the same target
     // replaces the earlier schedule. The delta passed is the time since the last call.
+    // What a tick overshoots a due time by counts towards the next call, so calls keep
+    // to the interval's grid; at most one call runs per tick, and further intervals a
+    // long tick spans are skipped rather than run in a burst.
     void schedule(Callback callback, Node* target, float interval, unsigned repeat, float delay, const std::string& key);
     void unschedule(const std::string& key, const Node* target);
     bool isScheduled(const std::string& key, const Node* target) const;
@@ -51,7 +54,9 @@ private:
         float interval;
         unsigned repeat;
         float delay;
-        float elapsed;
+        // In double precision, like actions, so that ticks of 1/60 s add up to whole seconds.
+        double elapsed; // towards the next due time
+        double sinceLastCall;
         unsigned timesRun;
         bool waitingForDelay;
         bool removed;
@@ -61,13 +66,18 @@ private:
     void runUpdates(float deltaSeconds);
     void runTimers(float deltaSeconds);
     void mergePending();
+    void releaseRemoved();
 
     std::vector<UpdateEntry> m_updates; // sorted by (priority, sequence)
     std::vector<TimerEntry> m_timers;   // in scheduling order
     std::vector<UpdateEntry> m_pendingUpdates;
     std::vector<TimerEntry> m_pendingTimers;
+    // Removed entries wait here while they are destroyed; members, so that ticks reuse the capacity.
+    std::vector<UpdateEntry> m_releasedUpdates;
+    std::vector<TimerEntry> m_releasedTimers;
     std::uint64_t m_sequence = 0;
     bool m_updating = false;
+    bool m_releasing = false;
 };
 
 } // namespace engine

@@ -1,7 +1,11 @@
 #include "EngineFixture.h"
 
 #include "engine/actions/Action.h"
+#include "engine/base/RefPtr.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -136,4 +140,121 @@ TEST_F(SchedulerTest, StoppedFrameLoopRunsNoTicks)
     Director::getInstance()->startAnimation();
     runner->step();
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(SchedulerTest, IntervalsKeepToTheirGridAtMostOncePerTick)
+{
+    const struct {
+        float interval;
+        float tick;
+        unsigned ticks;
+        std::vector<std::uint64_t> callTicks;
+    } cases[] = {
+        {0.25f, 0.1f, 10, {3, 5, 8, 10}},
+        {1.0f, 1.0f / 60, 600, {60, 120, 180, 240, 300, 360, 420, 480, 540, 600}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.interval);
+        runner->setTickLength(c.tick);
+        std::vector<std::uint64_t> callTicks;
+        std::vector<float> deltas;
+        const std::uint64_t start = runner->getTicks();
+        scene->schedule(
+            [&](float dt) {
+                callTicks.push_back(runner->getTicks() + 1 - start); // counting the running tick
+                deltas.push_back(dt);
+            },
+            c.interval, "grid");
+        runner->step(c.ticks);
+        scene->unschedule("grid");
+        EXPECT_EQ(callTicks, c.callTicks);
+        for (std::size_t i = 0; i < std::min(deltas.size(), c.callTicks.size()); ++i) // time since the last call
+            EXPECT_NEAR(deltas[i], (c.callTicks[i] - (i ? c.callTicks[i - 1] : 0)) * c.tick, 1e-4) << i;
+    }
+
+    // A tick spanning several intervals makes one call, and the ones it skipped do not follow.
+    int calls = 0;
+    scene->schedule([&](float) { ++calls; }, 0.1f, "long");
+    runner->setTickLength(0.35f);
+    runner->step();
+    runner->setTickLength(0.01f);
+    runner->step(4);
+    EXPECT_EQ(calls, 1);
+}
+
+// Callbacks bound to a node straight through the scheduler stop with the node like its own do.
+TEST_F(SchedulerTest, CallbacksBoundThroughTheSchedulerStopWithTheirNode)
+{
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    int calls = 0;
+    const std::function<void(Node*)> bindings[] = {
+        [&](Node* n) { scheduler->schedule([&](float) { ++calls; }, n, 0, Scheduler::REPEAT_FOREVER, 0, "count"); },
+        [&](Node* n) { scheduler->scheduleUpdate(n, 0, [&](float) { ++calls; }); },
+    };
+    for (const auto& bind : bindings) {
+        for (const bool destroyed : {false, true}) {
+            SCOPED_TRACE(destroyed ? "destroyed" : "cleaned up");
+            calls = 0;
+            Node* node = Node::create();
+            scene->addChild(node);
+            bind(node);
+            runner->step();
+            const RefPtr<Node> kept(destroyed ? nullptr : node);
+            node->removeFromParent(); // the last reference unless kept
+            if (kept)
+                scene->addChild(node);
+            runner->step();
+            EXPECT_EQ(calls, 1);
+            if (kept)
+                node->removeFromParent();
+        }
+    }
+}
+
+// A callback may own the last reference to a node with callbacks of its own: dropping the
+// callback destroys that node, which unschedules them, and no other node's callback is lost.
+TEST_F(SchedulerTest, DroppingACallbackThatOwnsANodeKeepsTheOthers)
+{
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    const struct {
+        const char* how;
+        std::function<void(Node* holder, const RefPtr<Node>& owned)> bind;
+        std::function<void(Node* holder)> drop;
+    } cases[] = {
+        {"timer unscheduled", [](Node* h, const RefPtr<Node>& o) { h->schedule([o](float) {}, "hold"); },
+         [](Node* h) { h->unschedule("hold"); }},
+        {"timer replaced", [](Node* h, const RefPtr<Node>& o) { h->schedule([o](float) {}, "hold"); },
+         [](Node* h) { h->schedule([](float) {}, "hold"); }},
+        // Done in the second tick, once the autorelease pool no longer owns the node too.
+        {"one-off timer done", [](Node* h, const RefPtr<Node>& o) { h->scheduleOnce([o](float) {}, 0.02f, "hold"); },
+         [](Node*) {}},
+        {"per-frame unscheduled",
+         [scheduler](Node* h, const RefPtr<Node>& o) { scheduler->scheduleUpdate(h, 0, [o](float) {}); },
+         [scheduler](Node* h) { scheduler->unscheduleUpdate(h); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        std::vector<int> calls(3);
+        const auto observe = [&](int i) {
+            Node* observer = Node::create();
+            scene->addChild(observer);
+            observer->schedule([&calls, i](float) { ++calls[i]; }, "observe");
+            scheduler->scheduleUpdate(observer, 0, [&calls, i](float) { ++calls[i]; });
+        };
+        Node* holder = Node::create();
+        scene->addChild(holder);
+        {
+            const RefPtr<Node> owned(Node::create());
+            c.bind(holder, owned);
+            owned->schedule([](float) {}, "own");
+            owned->scheduleUpdate();
+        }
+        for (int i = 0; i < 3; ++i)
+            observe(i);
+        runner->step();
+        c.drop(holder);
+        runner->step(2);
+        EXPECT_EQ(calls, std::vector<int>(3, 6));
+        scene->removeAllChildren();
+    }
 }

@@ -95,6 +95,18 @@ TEST_F(Settings, TypedEntriesSurviveFlushAndRestart)
     EXPECT_FALSE(store.getBoolForKey("empty", true));
 }
 
+TEST_F(Settings, WhitespaceOnlyStringsSurviveFlushAndRestart)
+{
+    const std::string values[] = {" ", "  ", "\n", "\t", "\r\n", " \t\n "};
+    UserDefault& fresh = UserDefault::getInstance();
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        fresh.setStringForKey(("ws" + std::to_string(i)).c_str(), values[i]);
+    fresh.flush();
+    UserDefault& store = restart();
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        EXPECT_EQ(store.getStringForKey(("ws" + std::to_string(i)).c_str(), "default"), values[i]) << i;
+}
+
 TEST_F(Settings, BrokenFileIsSetAsideAndTheStoreStartsFromDefaults)
 {
     const std::string path = UserDefault::getFilePath();
