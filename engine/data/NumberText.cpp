@@ -9,11 +9,17 @@ namespace engine {
 
 namespace {
 
+// The shortest text that reads back to the same value; without an exponent in the
+// range where one is not needed, so that text-to-integer conversions (which stop at
+// the first letter) see the whole number: 100000, not 1e+05.
 template <typename Real>
 std::string shortestText(Real value)
 {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const Real magnitude = std::fabs(value);
+    const bool plain = magnitude == 0 || (magnitude >= Real(1e-5) && magnitude < Real(1e16));
+    const auto result = plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                              : std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 

@@ -307,7 +307,8 @@ void writeValue(std::string& out, const Value& value, int depth)
     case Value::Type::NONE: break;
     case Value::Type::BOOLEAN: out += value.asBool() ? "<true/>\n" : "<false/>\n"; break;
     case Value::Type::INTEGER: out += "<integer>" + value.asString() + "</integer>\n"; break;
-    case Value::Type::FLOAT:
+    // A float is written as the double it is, so that it reads back equal.
+    case Value::Type::FLOAT: out += "<real>" + textFromDouble(value.asDouble()) + "</real>\n"; break;
     case Value::Type::DOUBLE: out += "<real>" + value.asString() + "</real>\n"; break;
     case Value::Type::STRING:
         if (needsData(value.asString())) {
@@ -352,8 +353,9 @@ bool parsePlist(const std::string& xmlText, Value& out, std::string& error)
 {
     out = Value();
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed =
-        document.load_buffer(xmlText.data(), xmlText.size(), pugi::parse_default, pugi::encoding_utf8);
+    // Keeps a string of spaces alone in its element: " " is a value like any other.
+    const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
+    const pugi::xml_parse_result parsed = document.load_buffer(xmlText.data(), xmlText.size(), options, pugi::encoding_utf8);
     if (!parsed) {
         error = formatString("bad XML at byte %lld: %s", static_cast<long long>(parsed.offset), parsed.description());
         return false;

@@ -5,7 +5,10 @@
 // place; an erased key that is inserted again goes to the end.
 //
 // Lookup is O(1) on average: small maps (most dictionaries in data files hold a
-// handful of keys) are scanned, larger ones keep a hash index.
+// handful of keys) are scanned, larger ones keep a hash index. The entries sit in
+// one vector, so, as with a vector, adding or erasing a key moves them: a reference
+// to a value is good until the next insert or erase. Copy a value before adding a
+// key (`Value b = m["b"]; m["a"] = b;`, never `m["a"] = m["b"]`).
 
 #include "engine/data/Value.h"
 

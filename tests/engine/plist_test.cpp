@@ -64,6 +64,9 @@ TEST(Plist, WriteThenParseGivesTheSameValue)
     frame["bytes"] = Value(std::string("\x01\x02\0\xff", 4));
     frame["empty"] = Value("");
     frame["spaces"] = Value("  padded  ");
+    frame["only spaces"] = Value("   ");
+    frame[" "] = Value("\t");
+    frame["float"] = Value(0.1f);
     frame["int"] = Value(-2147483647 - 1);
     frame["real"] = Value(0.1);
     frame["tiny"] = Value(5e-324);

@@ -63,6 +63,28 @@ TEST(Value, RealTextReadsBackExactly)
     }
 }
 
+TEST(Value, RealTextHasNoExponentWhereAnIntegerReadingWouldStopAtIt)
+{
+    struct Case {
+        Value real;
+        const char* text;
+        int asInt; // read back through the text, as the legacy string objects do
+    };
+    const Case cases[] = {
+        {Value(100000.0), "100000", 100000},
+        {Value(200000.0f), "200000", 200000},
+        {Value(0.0001), "0.0001", 0},
+        {Value(3e9), "3000000000", 2147483647},
+        {Value(-12.5), "-12.5", -12},
+        {Value(1e20), "1e+20", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.real.asString(), c.text);
+        EXPECT_EQ(Value(c.real.asString()).asInt(), c.asInt);
+    }
+}
+
 TEST(Value, CopiesAreDeepAndComparisonIsByContents)
 {
     ValueMap inner;
