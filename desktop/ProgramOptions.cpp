@@ -5,13 +5,21 @@
 
 namespace {
 
+// A side of 1 to 16384 pixels, digits only.
+bool parseSide(const std::string& text, unsigned& side)
+{
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    side = static_cast<unsigned>(std::stoul(text));
+    return side >= 1 && side <= 16384;
+}
+
 bool parseFrameSize(const std::string& text, engine::Size& size)
 {
+    const std::size_t separator = text.find_first_of("xX");
     unsigned width = 0, height = 0;
-    char separator = 0;
-    char rest = 0;
-    if (std::sscanf(text.c_str(), "%u%c%u%c", &width, &separator, &height, &rest) != 3 || (separator != 'x' && separator != 'X')
-        || width == 0 || height == 0 || width > 16384 || height > 16384)
+    if (separator == std::string::npos || !parseSide(text.substr(0, separator), width)
+        || !parseSide(text.substr(separator + 1), height))
         return false;
     size = engine::Size(static_cast<float>(width), static_cast<float>(height));
     return true;

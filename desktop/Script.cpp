@@ -14,6 +14,14 @@ bool readNumbers(std::istringstream& in, double* out, int count)
     return !(in >> rest);
 }
 
+// A day of play is more than any script needs, and its ticks fit every counter.
+constexpr double MAX_SECONDS = 86400;
+
+bool isDuration(double seconds)
+{
+    return seconds >= 0 && seconds <= MAX_SECONDS;
+}
+
 } // namespace
 
 bool parseScript(const std::string& text, const std::string& fileName, std::vector<ScriptCommand>& commands,
@@ -38,8 +46,8 @@ bool parseScript(const std::string& text, const std::string& fileName, std::vect
         ScriptCommand command{ScriptCommand::Kind::WAIT, lineNumber, {}, {}, 0, {}};
         double n[5];
         if (word == "wait") {
-            if (!readNumbers(in, n, 1) || n[0] < 0)
-                return fail("wait wants SECONDS (a number >= 0)");
+            if (!readNumbers(in, n, 1) || !isDuration(n[0]))
+                return fail("wait wants SECONDS (a number from 0 to 86400)");
             command.seconds = n[0];
         } else if (word == "tap" || word == "down" || word == "move" || word == "up") {
             if (!readNumbers(in, n, 2))
@@ -50,8 +58,8 @@ bool parseScript(const std::string& text, const std::string& fileName, std::vect
                                             : ScriptCommand::Kind::UP;
             command.from = engine::Vec2(static_cast<float>(n[0]), static_cast<float>(n[1]));
         } else if (word == "drag") {
-            if (!readNumbers(in, n, 5) || n[4] < 0)
-                return fail("drag wants X1 Y1 X2 Y2 SECONDS");
+            if (!readNumbers(in, n, 5) || !isDuration(n[4]))
+                return fail("drag wants X1 Y1 X2 Y2 SECONDS (from 0 to 86400)");
             command.kind = ScriptCommand::Kind::DRAG;
             command.from = engine::Vec2(static_cast<float>(n[0]), static_cast<float>(n[1]));
             command.to = engine::Vec2(static_cast<float>(n[2]), static_cast<float>(n[3]));

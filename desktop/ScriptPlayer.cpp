@@ -25,7 +25,11 @@ bool writeSceneDump(const std::string& file, std::string& error)
         return false;
     }
     out << (scene ? engine::dumpSceneTree(*scene) : std::string("null\n"));
-    return static_cast<bool>(out);
+    if (!out.flush()) {
+        error = "cannot write '" + file + "'";
+        return false;
+    }
+    return true;
 }
 
 bool playScript(const std::vector<ScriptCommand>& commands, const std::string& fileName, ScriptTarget& target,

@@ -31,7 +31,13 @@ bool readScript(const std::string& file, std::vector<ScriptCommand>& commands, s
         return false;
     }
     std::ostringstream text;
-    text << in.rdbuf();
+    // A folder opens but does not read; an empty file reads nothing and is fine.
+    if (in.peek() != std::ifstream::traits_type::eof())
+        text << in.rdbuf();
+    if (in.bad() || (in.fail() && !in.eof())) {
+        error = "cannot read script '" + file + "'";
+        return false;
+    }
     return parseScript(text.str(), file, commands, error);
 }
 

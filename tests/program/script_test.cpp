@@ -29,12 +29,14 @@ TEST(Script, BadLinesAreNamedByFileAndLine)
     const std::pair<std::string, std::string> cases[] = {
         {"wait 1\ntapp 1 2\n", "s.txt:2: unknown command 'tapp'"},
         {"tap 1\n", "s.txt:1: tap wants X Y"},
-        {"wait -1\n", "s.txt:1: wait wants SECONDS (a number >= 0)"},
+        {"wait -1\n", "s.txt:1: wait wants SECONDS (a number from 0 to 86400)"},
+        {"wait 71582792.3\n", "s.txt:1: wait wants SECONDS (a number from 0 to 86400)"},
+        {"drag 1 1 2 2 1e300\n", "s.txt:1: drag wants X1 Y1 X2 Y2 SECONDS (from 0 to 86400)"},
         {"move 1 2 3\n", "s.txt:1: move wants X Y"},
-        {"drag 0 0 1 1\n", "s.txt:1: drag wants X1 Y1 X2 Y2 SECONDS"},
+        {"drag 0 0 1 1\n", "s.txt:1: drag wants X1 Y1 X2 Y2 SECONDS (from 0 to 86400)"},
         {"dump\n", "s.txt:1: dump wants one FILE"},
         {"background now\n", "s.txt:1: background takes nothing after it"},
-        {"wait nan\n", "s.txt:1: wait wants SECONDS (a number >= 0)"},
+        {"wait nan\n", "s.txt:1: wait wants SECONDS (a number from 0 to 86400)"},
     };
     for (const auto& [text, message] : cases) {
         std::vector<ScriptCommand> commands;
