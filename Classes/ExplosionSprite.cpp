@@ -12,12 +12,7 @@ using namespace engine;
 ExplosionSprite* ExplosionSprite::create()
 {
     auto* sprite = new ExplosionSprite();
-    if (sprite->init()) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return autoreleasedOrNull(sprite, sprite->init());
 }
 
 bool ExplosionSprite::init()

@@ -11,12 +11,7 @@ constexpr int kProgressTag = 1;
 MeterSprite* MeterSprite::create(const char* emptyFrameName, const char* fullFrameName)
 {
     auto* meter = new MeterSprite();
-    if (meter->initWithFrameNames(emptyFrameName, fullFrameName)) {
-        meter->autorelease();
-        return meter;
-    }
-    delete meter;
-    return nullptr;
+    return autoreleasedOrNull(meter, meter->initWithFrameNames(emptyFrameName, fullFrameName));
 }
 
 MeterSprite::~MeterSprite() = default;

@@ -41,12 +41,7 @@ MenuItemSpriteFrame* grayButton(MenuItemSpriteFrame* button)
 ToolkitGallery* ToolkitGallery::scene()
 {
     auto* gallery = new ToolkitGallery();
-    if (gallery->init()) {
-        gallery->autorelease();
-        return gallery;
-    }
-    delete gallery;
-    return nullptr;
+    return autoreleasedOrNull(gallery, gallery->init());
 }
 
 bool ToolkitGallery::init()

@@ -34,12 +34,7 @@ MenuItemSpriteFrame* MenuItemSpriteFrame::create(const std::string& normal, cons
                                                  const std::string& disabled, const Callback& callback)
 {
     auto* item = new MenuItemSpriteFrame();
-    if (item->initWithFrameNames(normal, selected, disabled, callback)) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+    return autoreleasedOrNull(item, item->initWithFrameNames(normal, selected, disabled, callback));
 }
 
 MenuItemSpriteFrame* MenuItemSpriteFrame::create(const std::string& normal, const std::string& selected,

@@ -40,19 +40,6 @@ public:
 
 protected:
     Action() = default;
-    // Hands a freshly built action to the autorelease pool, or deletes it when its
-    // initialiser failed: the tail of every `create`.
-    template <typename T>
-    static T* autoreleasedOrNull(T* action, bool initialised)
-    {
-        if (initialised) {
-            action->autorelease();
-            return action;
-        }
-        delete action;
-        return nullptr;
-    }
-
     Node* m_target = nullptr;
 
 private:

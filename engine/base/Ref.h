@@ -30,6 +30,19 @@ private:
     unsigned int m_referenceCount = 1;
 };
 
+// The tail of every two-phase `create`: a freshly built object goes to the
+// autorelease pool when its initialiser succeeded, and is deleted when it failed.
+template <typename T>
+T* autoreleasedOrNull(T* object, bool initialised)
+{
+    if (initialised) {
+        object->autorelease();
+        return object;
+    }
+    delete object;
+    return nullptr;
+}
+
 // Drops a reference held in a raw pointer and clears the pointer.
 template <typename T>
 void safeRelease(T*& object)

@@ -20,12 +20,7 @@ constexpr const char* kModule = "labels";
 template <typename Init>
 Label* makeLabel(Label* label, Init init)
 {
-    if (label->init() && init(label)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return autoreleasedOrNull(label, label->init() && init(label));
 }
 
 std::string jsonString(const std::string& text)

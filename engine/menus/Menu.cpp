@@ -27,12 +27,7 @@ Menu* Menu::create(MenuItem* item, ...)
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items)
 {
     auto* menu = new Menu();
-    if (menu->initWithArray(items)) {
-        menu->autorelease();
-        return menu;
-    }
-    delete menu;
-    return nullptr;
+    return autoreleasedOrNull(menu, menu->initWithArray(items));
 }
 
 bool Menu::init()

@@ -10,12 +10,7 @@ MenuItem* MenuItem::create()
 MenuItem* MenuItem::create(Callback callback)
 {
     auto* item = new MenuItem();
-    if (item->initWithCallback(std::move(callback))) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+    return autoreleasedOrNull(item, item->initWithCallback(std::move(callback)));
 }
 
 MenuItem::MenuItem()

@@ -27,12 +27,7 @@ MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::s
                                      const std::string& disabledFile, Callback callback)
 {
     auto* item = new MenuItemImage();
-    if (item->initWithNormalImage(normalFile, selectedFile, disabledFile, std::move(callback))) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+    return autoreleasedOrNull(item, item->initWithNormalImage(normalFile, selectedFile, disabledFile, std::move(callback)));
 }
 
 MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,

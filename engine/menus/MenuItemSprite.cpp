@@ -18,12 +18,7 @@ MenuItemSprite* MenuItemSprite::create(Node* normalImage, Node* selectedImage, N
                                        Callback callback)
 {
     auto* item = new MenuItemSprite();
-    if (item->initWithNormalSprite(normalImage, selectedImage, disabledImage, std::move(callback))) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+    return autoreleasedOrNull(item, item->initWithNormalSprite(normalImage, selectedImage, disabledImage, std::move(callback)));
 }
 
 MenuItemSprite* MenuItemSprite::create(Node* normalImage, Node* selectedImage, Node* disabledImage, Ref* target,

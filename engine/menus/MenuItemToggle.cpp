@@ -18,12 +18,7 @@ MenuItemToggle* MenuItemToggle::createWithCallback(Callback callback, MenuItem* 
 MenuItemToggle* MenuItemToggle::createWithCallback(Callback callback, const std::vector<MenuItem*>& items)
 {
     auto* toggle = new MenuItemToggle();
-    if (toggle->initWithCallback(std::move(callback), items)) {
-        toggle->autorelease();
-        return toggle;
-    }
-    delete toggle;
-    return nullptr;
+    return autoreleasedOrNull(toggle, toggle->initWithCallback(std::move(callback), items));
 }
 
 bool MenuItemToggle::initWithCallback(Callback callback, const std::vector<MenuItem*>& items)

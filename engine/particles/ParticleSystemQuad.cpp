@@ -19,12 +19,7 @@ std::uint8_t channel(float value)
 template <typename Init>
 ParticleSystemQuad* makeSystem(ParticleSystemQuad* system, Init init)
 {
-    if (init(system)) {
-        system->autorelease();
-        return system;
-    }
-    delete system;
-    return nullptr;
+    return autoreleasedOrNull(system, init(system));
 }
 
 } // namespace

@@ -39,12 +39,7 @@ std::uint8_t multiply(std::uint8_t a, std::uint8_t b)
 ProgressTimer* ProgressTimer::create(Sprite* sprite)
 {
     auto* timer = new ProgressTimer();
-    if (timer->initWithSprite(sprite)) {
-        timer->autorelease();
-        return timer;
-    }
-    delete timer;
-    return nullptr;
+    return autoreleasedOrNull(timer, timer->initWithSprite(sprite));
 }
 
 ProgressTimer::~ProgressTimer()

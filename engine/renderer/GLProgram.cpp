@@ -93,23 +93,13 @@ GLProgram* GLProgram::create()
 GLProgram* GLProgram::createWithFilenames(const std::string& vertexFile, const std::string& fragmentFile)
 {
     auto* program = new GLProgram();
-    if (program->initWithFilenames(vertexFile, fragmentFile)) {
-        program->autorelease();
-        return program;
-    }
-    delete program;
-    return nullptr;
+    return autoreleasedOrNull(program, program->initWithFilenames(vertexFile, fragmentFile));
 }
 
 GLProgram* GLProgram::createWithByteArrays(const std::string& vertexSource, const std::string& fragmentSource)
 {
     auto* program = new GLProgram();
-    if (program->initWithByteArrays(vertexSource, fragmentSource)) {
-        program->autorelease();
-        return program;
-    }
-    delete program;
-    return nullptr;
+    return autoreleasedOrNull(program, program->initWithByteArrays(vertexSource, fragmentSource));
 }
 
 GLProgram::~GLProgram()

@@ -7,12 +7,7 @@ namespace engine {
 Layer* Layer::create()
 {
     auto* layer = new Layer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return autoreleasedOrNull(layer, layer->init());
 }
 
 Layer::Layer()

@@ -49,12 +49,7 @@ void forEachChildSafely(const std::vector<Node*>& children, Visit visit)
 Node* Node::create()
 {
     auto* node = new Node();
-    if (node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return autoreleasedOrNull(node, node->init());
 }
 
 Node::Node() = default;

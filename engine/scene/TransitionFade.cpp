@@ -9,12 +9,7 @@ namespace engine {
 TransitionFade* TransitionFade::create(float seconds, Scene* scene, const Color3B& color)
 {
     auto* transition = new TransitionFade();
-    if (transition->init(seconds, scene, color)) {
-        transition->autorelease();
-        return transition;
-    }
-    delete transition;
-    return nullptr;
+    return autoreleasedOrNull(transition, transition->init(seconds, scene, color));
 }
 
 bool TransitionFade::init(float seconds, Scene* scene, const Color3B& color)

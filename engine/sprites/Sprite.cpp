@@ -14,12 +14,7 @@ namespace {
 template <typename Init>
 Sprite* makeSprite(Sprite* sprite, Init init)
 {
-    if (init(sprite)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return autoreleasedOrNull(sprite, init(sprite));
 }
 } // namespace
 

@@ -16,12 +16,7 @@ SpriteBatchNode* SpriteBatchNode::create(const std::string& imageFile, std::size
 SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, std::size_t capacity)
 {
     auto* batch = new SpriteBatchNode();
-    if (batch->initWithTexture(texture, capacity)) {
-        batch->autorelease();
-        return batch;
-    }
-    delete batch;
-    return nullptr;
+    return autoreleasedOrNull(batch, batch->initWithTexture(texture, capacity));
 }
 
 SpriteBatchNode::~SpriteBatchNode()
