@@ -2,7 +2,8 @@
 
 #include "Bridge/NativeInterface.h"
 #include "ResourceCatalogue.h"
-#include "ToolkitGallery.h"
+#include "GameScene.h"
+#include "ScreenStandIn.h"
 #include "Utils/SoundManager.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -45,13 +46,26 @@ bool AppDelegate::applicationDidFinishLaunching()
     for (const char* sheet : kLaunchSpriteSheets)
         SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
 
-    director->runWithScene(ToolkitGallery::scene());
+    director->runWithScene(ScreenStandIn::titleScene());
     return true;
 }
+
+namespace {
+
+// The running scene when it is a play that has started and not ended.
+GameScene* playInProgress()
+{
+    auto* game = dynamic_cast<GameScene*>(Director::getInstance()->getRunningScene());
+    return game && game->getIsGameStart() && !game->getIsGameOver() ? game : nullptr;
+}
+
+} // namespace
 
 void AppDelegate::applicationDidEnterBackground()
 {
     Director* director = Director::getInstance();
+    if (GameScene* game = playInProgress())
+        game->pauseGame(false);
     director->pause();
     director->stopAnimation();
     SoundManager::getInstance()->pauseAll();
@@ -60,7 +74,12 @@ void AppDelegate::applicationDidEnterBackground()
 void AppDelegate::applicationWillEnterForeground()
 {
     Director* director = Director::getInstance();
-    director->resume();
-    SoundManager::getInstance()->resumeAll();
+    if (playInProgress()) {
+        // The player leaves the pause menu opened on the way out; until then nothing runs.
+        director->pause();
+    } else {
+        director->resume();
+        SoundManager::getInstance()->resumeAll();
+    }
     director->startAnimation();
 }

@@ -1,5 +1,7 @@
 #include "SceneCatalogue.h"
 
+#include "GameScene.h"
+#include "ScreenStandIn.h"
 #include "ToolkitGallery.h"
 
 #include "engine/scene/Director.h"
@@ -9,11 +11,22 @@
 
 namespace {
 
+constexpr int kStages = 10;
+
+// "stage1" to "stage10": a play of that stage, as the stage select starts it.
 const std::map<std::string, std::function<engine::Scene*()>>& scenes()
 {
-    static const std::map<std::string, std::function<engine::Scene*()>> catalogue = {
-        {"gallery", [] { return ToolkitGallery::scene(); }},
-    };
+    static const std::map<std::string, std::function<engine::Scene*()>> catalogue = [] {
+        std::map<std::string, std::function<engine::Scene*()>> named = {
+            {"gallery", [] { return ToolkitGallery::scene(); }},
+            {"title", [] { return ScreenStandIn::titleScene(); }},
+        };
+        for (int stage = 1; stage <= kStages; ++stage)
+            named["stage" + std::to_string(stage)] = [stage] {
+                return GameScene::sceneWithGameMode(GameMode::Normal, stage);
+            };
+        return named;
+    }();
     return catalogue;
 }
 

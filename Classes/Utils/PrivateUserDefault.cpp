@@ -3,6 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/platform/UserDefault.h"
 
+#include <utility>
+
 namespace {
 
 const char* const kPrefix = "ShyGlimpse";
@@ -22,6 +24,17 @@ engine::UserDefault& store()
     return engine::UserDefault::getInstance();
 }
 
+int batchDepth = 0;
+bool batchWritten = false;
+
+void flushUnlessBatched()
+{
+    if (batchDepth > 0)
+        batchWritten = true;
+    else
+        store().flush();
+}
+
 // The low 32 bits as a two's-complement int, without implementation-defined conversions.
 int lowWord(std::int64_t value)
 {
@@ -32,6 +45,17 @@ int lowWord(std::int64_t value)
 }
 
 } // namespace
+
+PrivateUserDefault::WriteBatch::WriteBatch()
+{
+    ++batchDepth;
+}
+
+PrivateUserDefault::WriteBatch::~WriteBatch()
+{
+    if (--batchDepth == 0 && std::exchange(batchWritten, false))
+        store().flush();
+}
 
 std::string PrivateUserDefault::getKeyName(const std::string& name)
 {
@@ -95,13 +119,13 @@ std::string PrivateUserDefault::getValue(const std::string& key, const char* def
 void PrivateUserDefault::setValue(const std::string& key, bool value)
 {
     store().setBoolForKey(key.c_str(), value);
-    store().flush();
+    flushUnlessBatched();
 }
 
 void PrivateUserDefault::setValue(const std::string& key, int value)
 {
     store().setIntegerForKey(key.c_str(), value);
-    store().flush();
+    flushUnlessBatched();
 }
 
 void PrivateUserDefault::setValue(const std::string& key, std::int64_t value)
@@ -112,13 +136,13 @@ void PrivateUserDefault::setValue(const std::string& key, std::int64_t value)
 void PrivateUserDefault::setValue(const std::string& key, float value)
 {
     store().setFloatForKey(key.c_str(), value);
-    store().flush();
+    flushUnlessBatched();
 }
 
 void PrivateUserDefault::setValue(const std::string& key, const std::string& value)
 {
     store().setStringForKey(key.c_str(), value);
-    store().flush();
+    flushUnlessBatched();
 }
 
 void PrivateUserDefault::setValue(const std::string& key, const char* value)

@@ -15,6 +15,16 @@ class PrivateUserDefault {
 public:
     PrivateUserDefault() = delete;
 
+    // While a batch lives, writes stay in memory; its end flushes them together,
+    // once, so that a crash leaves either all of them on storage or none.
+    class WriteBatch {
+    public:
+        WriteBatch();
+        ~WriteBatch();
+        WriteBatch(const WriteBatch&) = delete;
+        WriteBatch& operator=(const WriteBatch&) = delete;
+    };
+
     // "ShyGlimpse_" + name.
     static std::string getKeyName(const std::string& name);
     // "ShyGlimpse_" + the format with its one "%d" replaced by the number ("%%" is a

@@ -243,6 +243,7 @@ void UserDefault::deleteValueForKey(const char* key)
 
 void UserDefault::flush()
 {
+    ++m_flushCount;
     pugi::xml_document document;
     pugi::xml_node declaration = document.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";

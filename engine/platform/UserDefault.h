@@ -45,6 +45,8 @@ public:
     void deleteValueForKey(const char* key);
     // Writes all entries to getFilePath() as it was when the store was loaded.
     void flush();
+    // Flushes since the store was loaded (for tests and traces).
+    unsigned getFlushCount() const { return m_flushCount; }
 
     // The writable path + "UserDefault.xml".
     static std::string getFilePath();
@@ -58,6 +60,7 @@ private:
 
     std::string m_path;
     ValueMap m_entries;
+    unsigned m_flushCount = 0;
 };
 
 } // namespace engine
