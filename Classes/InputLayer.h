@@ -75,6 +75,8 @@ private:
     InputLayer() = default;
     void registerListener();
     void unregisterListener();
+    // The first lift outside the play asks the game scene to start it; only one ever does.
+    void startGameOnce();
 
     bool isStartTapped = false;
     TouchStatus touchStatus = TouchStatus::None;

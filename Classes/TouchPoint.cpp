@@ -3,13 +3,11 @@
 TouchPoint* TouchPoint::touchPointWithParent(engine::Node* parent)
 {
     auto* point = new TouchPoint();
-    if (!point->init()) {
-        delete point;
-        return nullptr;
+    const bool initialised = point->init();
+    if (initialised) {
+        if (parent)
+            point->setContentSize(parent->getContentSize());
+        point->setAnchorPoint(engine::Vec2(0, 0));
     }
-    if (parent)
-        point->setContentSize(parent->getContentSize());
-    point->setAnchorPoint(engine::Vec2(0, 0));
-    point->autorelease();
-    return point;
+    return engine::autoreleasedOrNull(point, initialised);
 }
