@@ -57,8 +57,9 @@ public:
 
 private:
     PauseLayer() = default;
-    void buildPauseMenu();
-    void buildLoading();
+    // `panel`: where the reference panel stands, in the layer's coordinates (design units).
+    void buildPauseMenu(const engine::Vec2& panel);
+    void buildLoading(const engine::Vec2& panel, const engine::Size& window);
 
     float percentage = 0;
     PauseDelegate* delegate = nullptr;
