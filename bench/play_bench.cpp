@@ -1,0 +1,160 @@
+// A play of the densest stage (the most mobs): building the stage when the
+// scene's entering transition ends, and one tick of the running play with every
+// mob on its idle loop. Budgets on the development machine: the build under
+// 5 ms, the tick under 0.1 ms. The allocation counter shows what a tick
+// allocates: only the frame swaps the mobs' idle loops start themselves.
+
+#include "AppDelegate.h"
+#include "GameLayer.h"
+#include "GameScene.h"
+#include "PauseLayer.h"
+#include "Utils/RandomHelper.h"
+
+#include "engine/backends/headless/HeadlessRunner.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/data/Value.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Director.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+
+namespace {
+
+std::size_t g_allocations = 0;
+
+} // namespace
+
+// Out of line so that GCC does not pair their malloc and free with new-expressions.
+__attribute__((noinline)) void* operator new(std::size_t size)
+{
+    ++g_allocations;
+    if (void* memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+
+__attribute__((noinline)) void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+__attribute__((noinline)) void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+namespace {
+
+using namespace engine;
+
+// The stage with the largest "Mob" of the shipped ten.
+int densestStage()
+{
+    int densest = 1;
+    int most = 0;
+    for (int stage = 1; stage <= 10; ++stage) {
+        const ValueMap file = FileUtils::getInstance().getValueMapFromFile(formatString("stage%d.plist", stage));
+        const int mobs = file.at("Setting").asValueMap().at("Mob").asInt();
+        if (mobs > most) {
+            most = mobs;
+            densest = stage;
+        }
+    }
+    return densest;
+}
+
+// The game launched headless on a phone-sized frame, with saved progress of its
+// own and a fixed sequence of draws.
+class LaunchedGame {
+public:
+    LaunchedGame() : m_runner(Size(640, 1136))
+    {
+        m_writable = (std::filesystem::temp_directory_path() / "shyglimpse_play_bench").string();
+        std::filesystem::create_directories(m_writable);
+        FileUtils::getInstance().setWritablePath(m_writable);
+        UserDefault::destroyInstance();
+        std::uint32_t state = 2463534242u;
+        RandomHelper::setSource([state]() mutable {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            return state;
+        });
+        setLogSink([](const std::string&) {});
+        m_runner.launch(m_app);
+        m_runner.step();
+        m_stage = densestStage();
+    }
+    ~LaunchedGame()
+    {
+        RandomHelper::setSource(nullptr);
+        setLogSink(nullptr);
+        std::filesystem::remove_all(m_writable);
+    }
+
+    HeadlessRunner& runner() { return m_runner; }
+    int stage() const { return m_stage; }
+
+private:
+    HeadlessRunner m_runner;
+    AppDelegate m_app;
+    std::string m_writable;
+    int m_stage = 1;
+};
+
+void BuildDensestStage(benchmark::State& state)
+{
+    LaunchedGame game;
+    GameScene* running = GameScene::sceneWithGameMode(GameMode::Normal, game.stage());
+    Director::getInstance()->replaceScene(running);
+    game.runner().step();
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameScene* scene = GameScene::sceneWithGameMode(GameMode::Normal, game.stage());
+        scene->retain();
+        GameLayer* field = scene->getGameLayer();
+        state.ResumeTiming();
+        field->onEnterTransitionDidFinish();
+        state.PauseTiming();
+        benchmark::DoNotOptimize(scene->getLoadLayer()->getPercentage());
+        scene->release();
+        AutoreleasePool::getInstance().drain();
+        state.ResumeTiming();
+    }
+    state.counters["mobs"] = static_cast<double>(running->getGameLayer()->getArrayMob().size());
+}
+BENCHMARK(BuildDensestStage)->Unit(benchmark::kMillisecond);
+
+void PlayTickOfDensestStage(benchmark::State& state)
+{
+    LaunchedGame game;
+    GameScene* scene = GameScene::sceneWithGameMode(GameMode::Normal, game.stage());
+    Director::getInstance()->replaceScene(scene);
+    game.runner().step();
+    scene->removeChildByTag(GameScene::kTagLoadLayer);
+    scene->gameStart();
+    // A long play, so that the clock never runs out while measured.
+    scene->setTimer(1e9f);
+    game.runner().step(240);
+
+    std::size_t ticks = 0;
+    const std::size_t allocationsBefore = g_allocations;
+    for (auto _ : state) {
+        game.runner().step();
+        ++ticks;
+    }
+    state.counters["allocations_per_tick"] =
+        benchmark::Counter(static_cast<double>(g_allocations - allocationsBefore) / static_cast<double>(ticks));
+    state.counters["mobs"] = static_cast<double>(scene->getGameLayer()->getArrayMob().size());
+}
+BENCHMARK(PlayTickOfDensestStage)->Unit(benchmark::kMicrosecond);
+
+} // namespace
