@@ -2,7 +2,8 @@
 // scene's entering transition ends, and one tick of the running play with every
 // mob on its idle loop. Budgets on the development machine: the build under
 // 5 ms, the tick under 0.1 ms. The allocation counter shows what a tick
-// allocates: only the frame swaps the mobs' idle loops start themselves.
+// allocates: only the frame swaps that the mobs' idle loops start (a one-frame
+// animation each); with the loops stopped, nothing.
 
 #include "AppDelegate.h"
 #include "GameLayer.h"
@@ -17,6 +18,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
+#include "engine/sprites/Sprite.h"
 
 #include <benchmark/benchmark.h>
 
@@ -113,9 +115,7 @@ private:
 void BuildDensestStage(benchmark::State& state)
 {
     LaunchedGame game;
-    GameScene* running = GameScene::sceneWithGameMode(GameMode::Normal, game.stage());
-    Director::getInstance()->replaceScene(running);
-    game.runner().step();
+    std::size_t mobs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         GameScene* scene = GameScene::sceneWithGameMode(GameMode::Normal, game.stage());
@@ -125,15 +125,17 @@ void BuildDensestStage(benchmark::State& state)
         field->onEnterTransitionDidFinish();
         state.PauseTiming();
         benchmark::DoNotOptimize(scene->getLoadLayer()->getPercentage());
+        mobs = field->getArrayMob().size();
         scene->release();
         AutoreleasePool::getInstance().drain();
         state.ResumeTiming();
     }
-    state.counters["mobs"] = static_cast<double>(running->getGameLayer()->getArrayMob().size());
+    state.counters["mobs"] = static_cast<double>(mobs);
 }
 BENCHMARK(BuildDensestStage)->Unit(benchmark::kMillisecond);
 
-void PlayTickOfDensestStage(benchmark::State& state)
+// With `idle` false every mob's loop is stopped: what the rest of a play tick costs.
+void playTick(benchmark::State& state, bool idle)
 {
     LaunchedGame game;
     GameScene* scene = GameScene::sceneWithGameMode(GameMode::Normal, game.stage());
@@ -144,6 +146,9 @@ void PlayTickOfDensestStage(benchmark::State& state)
     // A long play, so that the clock never runs out while measured.
     scene->setTimer(1e9f);
     game.runner().step(240);
+    if (!idle)
+        for (Sprite* mob : scene->getGameLayer()->getArrayMob())
+            mob->stopAllActions();
 
     std::size_t ticks = 0;
     const std::size_t allocationsBefore = g_allocations;
@@ -155,6 +160,17 @@ void PlayTickOfDensestStage(benchmark::State& state)
         benchmark::Counter(static_cast<double>(g_allocations - allocationsBefore) / static_cast<double>(ticks));
     state.counters["mobs"] = static_cast<double>(scene->getGameLayer()->getArrayMob().size());
 }
+
+void PlayTickOfDensestStage(benchmark::State& state)
+{
+    playTick(state, true);
+}
 BENCHMARK(PlayTickOfDensestStage)->Unit(benchmark::kMicrosecond);
+
+void PlayTickOfDensestStageWithoutIdleLoops(benchmark::State& state)
+{
+    playTick(state, false);
+}
+BENCHMARK(PlayTickOfDensestStageWithoutIdleLoops)->Unit(benchmark::kMicrosecond);
 
 } // namespace
