@@ -45,11 +45,6 @@ const char* const kClockKey = "GameScene::clockUpdate";
 
 constexpr int kBestRanks = 3;
 
-void playEnterSound()
-{
-    SoundManager::getInstance()->playSound("SE_Enter.mp3", false, 1.0f, 0.0f, 1.0f);
-}
-
 // A HUD button whose three images are the one frame; gray while pressed.
 MenuItemSpriteFrame* hudButton(const char* frame, bool withDisabledImage, MenuItem::Callback callback)
 {
@@ -236,14 +231,14 @@ void GameScene::hintTouched(Ref* sender)
 {
     if (auto* button = dynamic_cast<MenuItem*>(sender))
         button->setEnabled(false);
-    playEnterSound();
+    CommonFunction::myEffectPlayWithFile("SE_Enter.mp3");
     if (GameLayer* field = getGameLayer())
         field->hint();
 }
 
 void GameScene::resetTouched(Ref*)
 {
-    playEnterSound();
+    CommonFunction::myEffectPlayWithFile("SE_Enter.mp3");
     if (GameLayer* field = getGameLayer())
         field->cameraReset();
 }
@@ -443,7 +438,7 @@ void GameScene::clockUpdate(float) {}
 
 void GameScene::restartTouched()
 {
-    playEnterSound();
+    CommonFunction::myEffectPlayWithFile("SE_Enter.mp3");
     Director::getInstance()->resume();
     SoundManager::getInstance()->resumeBackgroundMusic();
     setHudEnabled(true);
@@ -452,7 +447,7 @@ void GameScene::restartTouched()
 
 void GameScene::titleTouched()
 {
-    playEnterSound();
+    CommonFunction::myEffectPlayWithFile("SE_Enter.mp3");
     stopAllActions();
     unschedule(kUpdateKey);
     isGameOver = true;
@@ -462,14 +457,14 @@ void GameScene::titleTouched()
 
 void GameScene::moreAppsTouched()
 {
-    playEnterSound();
+    CommonFunction::myEffectPlayWithFile("SE_Enter.mp3");
     launchWebView("zantro_appinfo");
     reportFlurryWithEvent("P_ZANTRO_APPS");
 }
 
 void GameScene::playTouched()
 {
-    playEnterSound();
+    CommonFunction::myEffectPlayWithFile("SE_Enter.mp3");
     reportSceneEnter(GameSceneCode::Play);
 }
 

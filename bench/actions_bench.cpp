@@ -9,36 +9,9 @@
 #include "engine/scene.h"
 #include "engine/sprites.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::size_t g_allocations = 0;
-
-} // namespace
-
-// Out of line like the deletes below: inlined, GCC pairs their malloc and free with
-// new-expressions and reports a mismatch that is not there.
-__attribute__((noinline)) void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* memory = std::malloc(size ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-
-__attribute__((noinline)) void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-__attribute__((noinline)) void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace {
 
@@ -85,12 +58,12 @@ void BM_FrameSwapLoops5000Sprites(benchmark::State& state)
 {
     FrameSwapLoops loops;
     std::size_t ticks = 0;
-    const std::size_t allocationsBefore = g_allocations;
+    const std::size_t allocationsBefore = allocation_counter::count;
     for (auto _ : state) {
         loops.tick();
         ++ticks;
     }
-    state.counters["allocations_per_tick"] = static_cast<double>(g_allocations - allocationsBefore) / ticks;
+    state.counters["allocations_per_tick"] = static_cast<double>(allocation_counter::count - allocationsBefore) / ticks;
     state.SetItemsProcessed(static_cast<std::int64_t>(ticks) * kSprites);
 }
 BENCHMARK(BM_FrameSwapLoops5000Sprites)->Unit(benchmark::kMicrosecond);
@@ -105,9 +78,9 @@ void BM_FrameSwapLoops5000SpritesSwapTick(benchmark::State& state)
     std::size_t allocations = 0, ticks = 0;
     for (auto _ : state) {
         SpriteFrame* before = loops.shownFrame();
-        const std::size_t allocationsBefore = g_allocations;
+        const std::size_t allocationsBefore = allocation_counter::count;
         loops.tick();
-        allocations += g_allocations - allocationsBefore;
+        allocations += allocation_counter::count - allocationsBefore;
         ++ticks;
         state.PauseTiming();
         if (loops.shownFrame() == before) {

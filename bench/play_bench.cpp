@@ -20,38 +20,13 @@
 #include "engine/scene/Director.h"
 #include "engine/sprites/Sprite.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
-
-namespace {
-
-std::size_t g_allocations = 0;
-
-} // namespace
-
-// Out of line so that GCC does not pair their malloc and free with new-expressions.
-__attribute__((noinline)) void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* memory = std::malloc(size ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-
-__attribute__((noinline)) void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-__attribute__((noinline)) void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace {
 
@@ -151,13 +126,13 @@ void playTick(benchmark::State& state, bool idle)
             mob->stopAllActions();
 
     std::size_t ticks = 0;
-    const std::size_t allocationsBefore = g_allocations;
+    const std::size_t allocationsBefore = allocation_counter::count;
     for (auto _ : state) {
         game.runner().step();
         ++ticks;
     }
     state.counters["allocations_per_tick"] =
-        benchmark::Counter(static_cast<double>(g_allocations - allocationsBefore) / static_cast<double>(ticks));
+        benchmark::Counter(static_cast<double>(allocation_counter::count - allocationsBefore) / static_cast<double>(ticks));
     state.counters["mobs"] = static_cast<double>(scene->getGameLayer()->getArrayMob().size());
 }
 
