@@ -8,6 +8,8 @@
 // reporting its progress to the loading layer. Its per-frame step is the play
 // clock, from gameStart() until the end of the play.
 
+#include "StageBuildReport.h"
+#include "StageData.h"
 #include "TouchDelegate.h"
 
 #include "engine/base/Color.h"
@@ -19,6 +21,7 @@
 
 class GameScene;
 class InputLayer;
+class PauseLayer;
 
 namespace engine {
 class Sprite;
@@ -98,6 +101,8 @@ public:
     GameScene* getGameScene() const;
     // The child with tag 9.
     InputLayer* getInputLayer() const;
+    // What the stage build did (grid, crowd, target, data errors), for designers' checks.
+    const StageBuildReport& getBuildReport() const { return buildReport; }
 
     // Camera.
     // Keeps a camera-anchor position where the follow action can centre it inside rectCamera.
@@ -125,6 +130,10 @@ public:
 private:
     GameLayer() = default;
 
+    // Play: the two ends of a play, started by a tap on the target and by the clock.
+    void targetFound();
+    void timeUp();
+
     std::vector<engine::Sprite*> arrayObjectSprite;
     std::vector<engine::Sprite*> arrayFrontTarget;
     std::vector<engine::Rect> arrayObjRectBefore;
@@ -142,4 +151,13 @@ private:
     bool isCorrect = false;
     bool isTimeOver = false;
     float missInterval = 0.5f;
+
+    // Build: the stage's data, read once by init, and what the stage build did.
+    // The build runs once, at the first end of an entering transition.
+    void buildStage(PauseLayer* loadLayer);
+    void addBigTarget(const StageData::Target& target);
+    void addCamera();
+    StageData stageData;
+    StageBuildReport buildReport;
+    bool isStageBuilt = false;
 };
