@@ -87,11 +87,6 @@ constexpr float kMissSoundInterval = 0.5f;
 constexpr float kCountDownFrom = 5.0f;
 constexpr float kCloseUpScale = 10.0f;
 
-void playEffect(const char* file)
-{
-    SoundManager::getInstance()->playSound(file, false, 1.0f, 0.0f, 1.0f);
-}
-
 engine::Sprite* cameraAnchorOf(const engine::Node* field, const char* caller)
 {
     auto* anchor = dynamic_cast<engine::Sprite*>(field->getChildByTag(GameLayer::kTagCameraAnchor));
@@ -181,7 +176,7 @@ void GameLayer::targetFound()
     if (scene)
         scene->removeCountDown();
     SoundManager::getInstance()->stopBackgroundMusic();
-    playEffect("SE_Zoom.mp3");
+    CommonFunction::myEffectPlayWithFile("SE_Zoom.mp3");
     if (scene)
         scene->hideInfoBar();
 
@@ -398,7 +393,7 @@ void GameLayer::timeUp()
 {
     using namespace engine;
     SoundManager::getInstance()->stopBackgroundMusic();
-    playEffect("SE_GameOver.mp3");
+    CommonFunction::myEffectPlayWithFile("SE_GameOver.mp3");
     isTimeOver = true;
     // Without a target there is nothing to show, but the play still ends on time.
     runAction(Sequence::create(DelayTime::create(1.5f), CallFunc::create([this] {
@@ -503,7 +498,8 @@ void GameLayer::animationMob(engine::Sprite* mob, std::string pattern, int kind)
             CallFunc::create([mob, second] { CommonFunction::setNodeFrameName(mob, second.c_str()); }),
             DelayTime::create(2.0f), nullptr)));
     };
-    mob->runAction(Sequence::create(DelayTime::create(static_cast<float>(delay)), CallFunc::create(startLoop), nullptr));
+    mob->runAction(
+        Sequence::create(DelayTime::create(static_cast<float>(delay)), CallFunc::create(startLoop), nullptr));
 }
 
 // Pictures 1 to 5 and back, 2 s each, after 0.1 s; 18 s a round.
@@ -554,8 +550,8 @@ void GameLayer::createEffectLayer()
             effect->runAction(RepeatForever::create(animate));
     }
 
-    runAction(Sequence::create(DelayTime::create(0.25f), CallFunc::create([] { playEffect("SE_Voice.mp3"); }),
-                               nullptr));
+    auto voice = [] { CommonFunction::myEffectPlayWithFile("SE_Voice.mp3"); };
+    runAction(Sequence::create(DelayTime::create(0.25f), CallFunc::create(voice), nullptr));
 
     Sprite* text = Sprite::createWithSpriteFrameName("main_effect_text.png");
     if (!text)
@@ -578,7 +574,7 @@ void GameLayer::createXMark(const engine::Vec2& point)
     using namespace engine;
     if (missInterval >= kMissSoundInterval) {
         missInterval = 0;
-        playEffect("SE_NG.mp3");
+        CommonFunction::myEffectPlayWithFile("SE_NG.mp3");
     }
 
     Rect xBox = Rect::ZERO;

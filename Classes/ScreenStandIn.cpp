@@ -76,8 +76,11 @@ void ScreenStandIn::touched()
     Director* director = Director::getInstance();
     if (director->isInTransition())
         return;
-    Scene* next = kind == Kind::Title ? static_cast<Scene*>(GameScene::sceneWithGameMode(GameMode::Normal, stageToStart()))
-                                      : static_cast<Scene*>(titleScene());
+    Scene* next = nullptr;
+    if (kind == Kind::Title)
+        next = GameScene::sceneWithGameMode(GameMode::Normal, stageToStart());
+    else
+        next = titleScene();
     if (next)
         director->replaceScene(TransitionFade::create(0.5f, next));
 }
