@@ -1,0 +1,96 @@
+#pragma once
+// The game launched headless on a frame the test chooses (pixels), with a store
+// of its own, a fresh sound manager over a recording audio engine, fresh screen
+// metrics, and the host requests and log lines of the run collected. Without a
+// Java VM each host request leaves a "not called" line naming its method; those
+// are kept as "host <method>".
+
+#include "AppDelegate.h"
+#include "StoreFixture.h"
+
+#include "Utils/GameViewHelper.h"
+#include "Utils/SoundManager.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/backends/headless/HeadlessRunner.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene.h"
+
+#include <memory>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+class ScreenLaunchFixture : public StoreFixture {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        engine::FileUtils::getInstance().setResourceRoot(SHYGLIMPSE_RESOURCE_DIR);
+        SoundManager::destroyInstance();
+        engine::AudioEngine::getInstance().reset();
+        previousSink = engine::setLogSink([this](const std::string& line) {
+            static const std::regex request(R"(\.(\w+) \(.*\)\S* not called)");
+            std::smatch match;
+            if (std::regex_search(line, match, request))
+                hostCalls.push_back(match[1].str());
+            logLines.push_back(line);
+        });
+    }
+    void TearDown() override
+    {
+        runner.reset();
+        app.reset();
+        engine::setLogSink(previousSink);
+        SoundManager::destroyInstance();
+        engine::AudioEngine::getInstance().reset();
+        GameViewHelper::resetCachesForTesting();
+        StoreFixture::TearDown();
+    }
+
+    // A new launch on `frame`; whatever ran before is torn down first.
+    void launch(const engine::Size& frame)
+    {
+        runner.reset();
+        app.reset();
+        GameViewHelper::resetCachesForTesting();
+        runner = std::make_unique<engine::HeadlessRunner>(frame);
+        app = std::make_unique<AppDelegate>();
+        ASSERT_TRUE(runner->launch(*app));
+        runner->step();
+        takeHostCalls();
+        takeAudioCalls();
+        logLines.clear();
+    }
+
+    // Makes `scene` the running one and lets it enter (no transition).
+    void run(engine::Scene* scene)
+    {
+        engine::Director::getInstance()->replaceScene(scene);
+        runner->step();
+    }
+
+    std::vector<std::string> takeHostCalls() { return std::exchange(hostCalls, {}); }
+    static std::vector<std::string> takeAudioCalls()
+    {
+        engine::AudioEngine& audio = engine::AudioEngine::getInstance();
+        std::vector<std::string> calls = audio.getRecordedCalls();
+        audio.clearRecordedCalls();
+        return calls;
+    }
+    bool logged(const std::string& text) const
+    {
+        for (const std::string& line : logLines)
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    std::unique_ptr<engine::HeadlessRunner> runner;
+    std::unique_ptr<AppDelegate> app;
+    std::vector<std::string> hostCalls;
+    std::vector<std::string> logLines;
+    engine::LogSink previousSink;
+};
