@@ -3,7 +3,7 @@
 #include "Bridge/NativeInterface.h"
 #include "ResourceCatalogue.h"
 #include "GameScene.h"
-#include "ScreenStandIn.h"
+#include "TitleLayer.h"
 #include "Utils/SoundManager.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -46,7 +46,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     for (const char* sheet : kLaunchSpriteSheets)
         SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
 
-    director->runWithScene(ScreenStandIn::titleScene());
+    director->runWithScene(TitleLayer::scene());
     return true;
 }
 

@@ -1,13 +1,14 @@
 #include "GameScene.h"
 
 #include "Bridge/NativeInterface.h"
+#include "ClearLayer.h"
 #include "GameLayer.h"
 #include "GameSceneCode.h"
 #include "InputLayer.h"
 #include "MeterSprite.h"
 #include "PauseLayer.h"
 #include "ResourceCatalogue.h"
-#include "ScreenStandIn.h"
+#include "TitleLayer.h"
 #include "Utils/CommonFunction.h"
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
@@ -404,7 +405,7 @@ void GameScene::gameClear()
         }
     }
     Director::getInstance()->replaceScene(
-        TransitionFade::create(0.3f, ScreenStandIn::resultScene(gameMode, score, isGameClear)));
+        TransitionFade::create(0.3f, ClearLayer::sceneWithResult(gameMode, score, isGameClear)));
 }
 
 void GameScene::insertBestScore()
@@ -452,7 +453,7 @@ void GameScene::titleTouched()
     unschedule(kUpdateKey);
     isGameOver = true;
     Director::getInstance()->resume();
-    Director::getInstance()->replaceScene(TransitionFade::create(0.8f, ScreenStandIn::titleScene()));
+    Director::getInstance()->replaceScene(TransitionFade::create(0.8f, TitleLayer::scene()));
 }
 
 void GameScene::moreAppsTouched()

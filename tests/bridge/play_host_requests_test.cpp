@@ -106,21 +106,21 @@ TEST_F(PlayHostRequests, LoadingPausingAndLeavingAPlayTellTheHostEachScreen)
                                           "showOptionalAdRank()\n");
 }
 
-TEST_F(PlayHostRequests, AFoundTargetIsReportedToTheLeaderboardWithItsStage)
+TEST_F(PlayHostRequests, AFoundTargetIsReportedToTheLeaderboardWithItsStageBeforeTheResultShows)
 {
     GameScene* game = play(7);
     game->gameStart();
     JavaTestVM::takeRequests();
     game->gameEnd(true);
     runner->step(121);
-    EXPECT_EQ(JavaTestVM::takeRequests(), "rankingReportScore(7, 1)\n");
+    EXPECT_EQ(JavaTestVM::takeRequests(), "rankingReportScore(7, 1)\nonSceneEnter(2)\n");
 
     game = play(3);
     game->gameStart();
     JavaTestVM::takeRequests();
     game->gameEnd(false);
     runner->step(181);
-    EXPECT_EQ(JavaTestVM::takeRequests(), "");
+    EXPECT_EQ(JavaTestVM::takeRequests(), "onSceneEnter(2)\n") << "nothing reported for a time-up";
 }
 
 } // namespace

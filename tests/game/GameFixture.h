@@ -3,11 +3,13 @@
 // shared sheets loaded and a store of its own, and an empty scene running on top.
 
 #include "AppDelegate.h"
+#include "ResourceCatalogue.h"
 
 #include "StoreFixture.h"
 
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/scene.h"
+#include "engine/sprites/SpriteFrameCache.h"
 
 #include <memory>
 
@@ -23,6 +25,9 @@ protected:
         scene = engine::Scene::create();
         engine::Director::getInstance()->replaceScene(scene);
         runner->step();
+        // Leaving the title unloads its sheet; the launch had left every shared sheet loaded.
+        for (const char* sheet : kLaunchSpriteSheets)
+            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
     }
     void TearDown() override
     {

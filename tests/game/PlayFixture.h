@@ -5,7 +5,9 @@
 
 #include "GameFixture.h"
 
+#include "ClearLayer.h"
 #include "GameScene.h"
+#include "TitleLayer.h"
 #include "Utils/RandomHelper.h"
 #include "Utils/SoundManager.h"
 
@@ -46,6 +48,17 @@ protected:
         std::vector<std::string> calls = audio.getRecordedCalls();
         audio.clearRecordedCalls();
         return calls;
+    }
+
+    // The result screen when it is the running scene, else null.
+    static ClearLayer* runningResult()
+    {
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        return running ? dynamic_cast<ClearLayer*>(running->getChildByTag(ClearLayer::kTagLayer)) : nullptr;
+    }
+    static bool titleIsRunning()
+    {
+        return dynamic_cast<TitleLayer*>(engine::Director::getInstance()->getRunningScene()) != nullptr;
     }
 
     static unsigned ticksFor(double seconds) { return static_cast<unsigned>(seconds * 60 + 0.5); }

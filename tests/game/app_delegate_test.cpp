@@ -132,7 +132,10 @@ TEST_F(Launch, TriesTheSevenSheetsInTheirFixedOrder)
         for (const std::string& sheet : order)
             if (line.find(sheet) != std::string::npos)
                 tried.push_back(sheet);
-    EXPECT_EQ(tried, order);
+    // Then the first scene, the title, loads its own sheet once more.
+    ASSERT_EQ(tried.size(), order.size() + 1);
+    EXPECT_EQ(std::vector<std::string>(tried.begin(), tried.begin() + 7), order);
+    EXPECT_EQ(tried.back(), "title_gameimage.plist");
 }
 
 TEST_F(Launch, BackgroundAndForegroundOutsideAPlayResumeAtOnce)

@@ -4,7 +4,6 @@
 #include "InputLayer.h"
 #include "MeterSprite.h"
 #include "PauseLayer.h"
-#include "ScreenStandIn.h"
 #include "Utils/PrivateUserDefault.h"
 
 #include "engine/labels/Label.h"
@@ -334,10 +333,11 @@ TEST_F(GameSceneTest, ThePlayEndsOnceAndTheResultFollowsAfterTheWaitOfItsEnd)
         ASSERT_NE(game->getInputLayer(), nullptr);
         EXPECT_FALSE(game->getInputLayer()->isTouchEnabled());
         runner->step(ticksFor(0.3) + 1);
-        auto* result = dynamic_cast<ScreenStandIn*>(Director::getInstance()->getRunningScene());
+        ClearLayer* result = runningResult();
         ASSERT_NE(result, nullptr);
-        EXPECT_EQ(result->getLines().front(), found ? "Found!" : "Time up");
-        EXPECT_EQ(result->getLines()[1], "mode 0  score 0");
+        EXPECT_EQ(result->getIsClear(), found);
+        EXPECT_EQ(result->getGameMode(), GameMode::Normal);
+        EXPECT_EQ(result->getScorePoint(), 0);
     }
 }
 
@@ -453,7 +453,7 @@ TEST_F(GameSceneTest, BackToTitleLeavesWithoutSavingAnything)
     EXPECT_TRUE(game->getIsGameOver());
     EXPECT_FALSE(Director::getInstance()->isPaused());
     runner->step(ticksFor(0.8) + 2);
-    EXPECT_NE(dynamic_cast<ScreenStandIn*>(Director::getInstance()->getRunningScene()), nullptr);
+    EXPECT_TRUE(titleIsRunning());
     EXPECT_EQ(UserDefault::getInstance().getFlushCount(), flushes);
 }
 
@@ -470,7 +470,7 @@ TEST_F(GameSceneTest, ThePlayStaysPausedAfterTheBackgroundOnlyWhileItRuns)
                           Case{"playing", false, true, false, true}, Case{"ended", false, true, true, false}}) {
         SCOPED_TRACE(c.name);
         if (c.onTitle) {
-            Director::getInstance()->replaceScene(ScreenStandIn::titleScene());
+            Director::getInstance()->replaceScene(TitleLayer::scene());
             runner->step();
         } else {
             runGameScene();

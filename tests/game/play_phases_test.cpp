@@ -7,7 +7,6 @@
 #include "InputLayer.h"
 #include "MeterSprite.h"
 #include "PauseLayer.h"
-#include "ScreenStandIn.h"
 
 #include "engine/menus/Menu.h"
 #include "engine/menus/MenuItem.h"
@@ -139,9 +138,9 @@ TEST_F(PlayPhases, AtTimeUpTheMeterReadsItsLeftInsetAndThePlayEndsNotFound)
     EXPECT_LE(game->getTimer(), 0.0f);
     EXPECT_NEAR(game->getMeterSprite()->getPercentage(), 13.0f / 244.0f * 100.0f, 0.1f);
     runner->step(ticksFor(2.5) + ticksFor(3.0) + ticksFor(0.3) + 2);
-    auto* result = dynamic_cast<ScreenStandIn*>(Director::getInstance()->getRunningScene());
+    ClearLayer* result = runningResult();
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(result->getLines().front(), "Time up");
+    EXPECT_FALSE(result->getIsClear());
 }
 
 TEST_F(PlayPhases, ThePauseMenuHoldsTheClockAndItsButtonsWork)
@@ -188,7 +187,7 @@ TEST_F(PlayPhases, BackToTitlePressedTwiceLeavesOnce)
                             [](const std::string& call) { return call.find("SE_Enter.mp3") != std::string::npos; }),
               1);
     runner->step(ticksFor(0.8) + 2);
-    EXPECT_NE(dynamic_cast<ScreenStandIn*>(Director::getInstance()->getRunningScene()), nullptr);
+    EXPECT_TRUE(titleIsRunning());
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 
 #include "GameLayer.h"
 #include "PauseLayer.h"
-#include "ScreenStandIn.h"
 #include "StageBuildReport.h"
 #include "Utils/PrivateUserDefault.h"
 #include "Utils/VisibleRect.h"
@@ -110,7 +109,8 @@ TEST_P(TenStages, TheTargetIsFoundByPanningToItAndTappingTheMiddleOfItsHitRectan
     EXPECT_TRUE(game->getIsGameClear());
 
     runner->step(ticksFor(2.0 + 0.3) + 2);
-    EXPECT_NE(dynamic_cast<ScreenStandIn*>(Director::getInstance()->getRunningScene()), nullptr);
+    ASSERT_NE(runningResult(), nullptr);
+    EXPECT_TRUE(runningResult()->getIsClear());
     restartStore();
     EXPECT_EQ(PrivateUserDefault::getUnlockedStage(), stage + 1);
     EXPECT_TRUE(PrivateUserDefault::getStageClear(stage));
