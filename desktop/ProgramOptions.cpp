@@ -1,5 +1,7 @@
 #include "ProgramOptions.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -35,13 +37,69 @@ bool parseCount(const std::string& text, unsigned& count)
     return true;
 }
 
+// Digits only, up to `limit`.
+bool parseWhole(const std::string& text, unsigned long long limit, unsigned long long& value)
+{
+    if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    errno = 0;
+    value = std::strtoull(text.c_str(), nullptr, 10);
+    return errno == 0 && value <= limit;
+}
+
+// A designer may add stages beyond the shipped ten, so any number from 1 names one.
+bool parseStage(const std::string& text, int& stage)
+{
+    unsigned long long value = 0;
+    if (!parseWhole(text, INT_MAX, value) || value == 0)
+        return false;
+    stage = static_cast<int>(value);
+    return true;
+}
+
+// The options that drive a play, which a stage tool does not run.
+const char* playOptionGiven(const ProgramOptions& options)
+{
+    if (!options.scriptFile.empty())
+        return "--script";
+    if (!options.scene.empty())
+        return "--scene";
+    if (!options.dumpFile.empty())
+        return "--dump";
+    if (!options.screenshotFile.empty())
+        return "--screenshot";
+    if (options.ticks)
+        return "--ticks";
+    if (options.stats)
+        return "--stats";
+    return nullptr;
+}
+
+bool checkCombination(const ProgramOptions& options, std::string& error)
+{
+    if (!runsStageTool(options))
+        return true;
+    const char* tool = options.checkStage > 0 ? "--check-stage" : "--preview-stage";
+    if (const char* play = playOptionGiven(options)) {
+        error = std::string(tool) + " cannot be combined with " + play;
+        return false;
+    }
+    if (options.checkStage > 0 && options.previewStage > 0 && options.checkStage != options.previewStage) {
+        error = "--check-stage and --preview-stage name different stages";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 const char* programUsage()
 {
     return "usage: shyglimpse [--headless] [--frame-size WxH] [--ticks N] [--script FILE] [--dump FILE]\n"
            "                  [--resources DIR] [--writable DIR] [--scene NAME] [--host java|none]\n"
-           "                  [--screenshot FILE] [--stats]\n"
+           "                  [--screenshot FILE] [--stats] [--seed S]\n"
+           "       shyglimpse --check-stage N [--preview-stage N FILE] [--seed S] [--resources DIR] [--writable DIR]\n"
+           "       shyglimpse --preview-stage N FILE [--seed S] [--resources DIR] [--writable DIR]\n"
            "  (default: a window in real time; with a script or a screenshot, fixed ticks\n"
            "   of 1/60 s, each drawn; without a display, headless)\n"
            "  --headless        run without a window, in ticks of 1/60 s, as fast as possible\n"
@@ -57,7 +115,15 @@ const char* programUsage()
            "  --writable DIR    where saved progress goes (default ~/.local/share/shyglimpse)\n"
            "  --scene NAME      the first scene to run\n"
            "  --host java|none  send the game's requests to the reference Java host (default java,\n"
-           "                    when a JDK is found) or only log them\n";
+           "                    when a JDK is found) or only log them\n"
+           "  --seed S          every random draw from a generator seeded with S (0 to 4294967295),\n"
+           "                    so a run repeats exactly\n"
+           "  --check-stage N   build stage N (\"stageN.plist\") headless and print its grid, crowd and\n"
+           "                    target; exit 1 naming the file and key when the stage is broken\n"
+           "  --preview-stage N FILE  write the whole field of stage N as a PNG, 1 pixel per design\n"
+           "                    unit, the target outlined in red; exit 1 when the stage is broken\n"
+           "  (the stage tools run headless without the Java host; saved progress goes to a\n"
+           "   temporary folder unless --writable is given)\n";
 }
 
 bool parseProgramOptions(int argc, char** argv, ProgramOptions& options, std::string& error)
@@ -113,6 +179,31 @@ bool parseProgramOptions(int argc, char** argv, ProgramOptions& options, std::st
         } else if (option == "--scene") {
             if (!value(options.scene))
                 return false;
+        } else if (option == "--seed") {
+            if (!value(text))
+                return false;
+            unsigned long long seed = 0;
+            if (!parseWhole(text, 0xFFFFFFFFull, seed)) {
+                error = "--seed wants a whole number from 0 to 4294967295, not '" + text + "'";
+                return false;
+            }
+            options.seed = static_cast<std::uint32_t>(seed);
+        } else if (option == "--check-stage" || option == "--preview-stage") {
+            if (!value(text))
+                return false;
+            int& stage = option == "--check-stage" ? options.checkStage : options.previewStage;
+            if (!parseStage(text, stage)) {
+                error = option + " wants a stage number from 1, not '" + text + "'";
+                return false;
+            }
+            if (option == "--preview-stage") {
+                if (!value(options.previewFile))
+                    return false;
+                if (options.previewFile.empty()) {
+                    error = "--preview-stage wants a FILE to write after the stage number";
+                    return false;
+                }
+            }
         } else if (option == "--host") {
             if (!value(options.host))
                 return false;
@@ -125,5 +216,5 @@ bool parseProgramOptions(int argc, char** argv, ProgramOptions& options, std::st
             return false;
         }
     }
-    return true;
+    return checkCombination(options, error);
 }

@@ -3,6 +3,7 @@
 
 #include "engine/base/Geometry.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -17,11 +18,23 @@ struct ProgramOptions {
     std::string scene;
     std::string screenshotFile;
     bool stats = false;
+    // Every random draw of the game from a generator with this seed (see SeededRandom).
+    std::optional<std::uint32_t> seed;
+    // The stage tools: build one stage headless and describe it (check) or draw it
+    // into a PNG (preview); 0 when not asked for. Both in one run name the same stage.
+    int checkStage = 0;
+    int previewStage = 0;
+    std::string previewFile;
     // "java": requests reach the reference Java host when a JDK is found; "none": logged no-ops.
     std::string host = "java";
     bool showHelp = false;
 };
 
-// Fills `options` from argv; false with `error` set on a bad option.
+// Fills `options` from argv; false with `error` set on a bad option or combination.
 bool parseProgramOptions(int argc, char** argv, ProgramOptions& options, std::string& error);
 const char* programUsage();
+
+inline bool runsStageTool(const ProgramOptions& options)
+{
+    return options.checkStage > 0 || options.previewStage > 0;
+}

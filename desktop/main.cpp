@@ -7,6 +7,8 @@
 #include "SceneCatalogue.h"
 #include "Script.h"
 #include "ScriptPlayer.h"
+#include "StageTool.h"
+#include "Utils/SeededRandom.h"
 #include "WindowTarget.h"
 
 #include "engine/backends/desktop/DesktopRunner.h"
@@ -19,6 +21,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 namespace {
@@ -103,6 +106,10 @@ int main(int argc, char** argv)
         std::printf("%s", programUsage());
         return 0;
     }
+    if (runsStageTool(options))
+        return runStageTool(options, std::cout, std::cerr);
+    if (options.seed)
+        SeededRandom::install(*options.seed);
     std::vector<ScriptCommand> script;
     if (!options.scriptFile.empty() && !readScript(options.scriptFile, script, error))
         return fail(error, 2);

@@ -1,24 +1,11 @@
 #include "ProgramOptions.h"
+#include "ProgramWords.h"
 #include "ScriptPlayer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-namespace {
-
-bool parse(const std::vector<std::string>& words, ProgramOptions& options, std::string& error)
-{
-    std::vector<std::string> storage = {"shyglimpse"};
-    storage.insert(storage.end(), words.begin(), words.end());
-    std::vector<char*> argv;
-    for (std::string& word : storage)
-        argv.push_back(word.data());
-    return parseProgramOptions(static_cast<int>(argv.size()), argv.data(), options, error);
-}
-
-} // namespace
 
 TEST(ProgramOptions, FrameSizesAreWholeSidesFrom1To16384)
 {
@@ -50,6 +37,78 @@ TEST(ProgramOptions, FrameSizesAreWholeSidesFrom1To16384)
         else
             EXPECT_EQ(error, std::string("--frame-size wants WIDTHxHEIGHT in pixels, not '") + c.text + "'");
     }
+}
+
+TEST(ProgramOptions, SeedsAreWhole32BitNumbers)
+{
+    struct Case {
+        const char* text;
+        bool accepted;
+        std::uint32_t seed;
+    };
+    const Case cases[] = {
+        {"0", true, 0},
+        {"1", true, 1},
+        {"4294967295", true, 4294967295u},
+        {"4294967296", false, 0}, // would wrap to 0
+        {"-1", false, 0},
+        {"+5", false, 0},
+        {"1e3", false, 0},
+        {"", false, 0},
+        {"99999999999999999999999", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ProgramOptions options;
+        std::string error;
+        EXPECT_EQ(parse({"--seed", c.text}, options, error), c.accepted) << error;
+        if (c.accepted)
+            EXPECT_EQ(options.seed, c.seed);
+        else
+            EXPECT_EQ(error, std::string("--seed wants a whole number from 0 to 4294967295, not '") + c.text + "'");
+    }
+}
+
+TEST(ProgramOptions, StageToolsTakeAnyStageFrom1AndRunOnTheirOwn)
+{
+    struct Case {
+        std::vector<std::string> words;
+        const char* error; // null: accepted
+    };
+    const Case cases[] = {
+        {{"--check-stage", "1"}, nullptr},
+        {{"--check-stage", "11", "--seed", "3", "--resources", "r", "--writable", "w"}, nullptr},
+        {{"--preview-stage", "10", "out.png"}, nullptr},
+        {{"--check-stage", "2", "--preview-stage", "2", "out.png", "--headless"}, nullptr},
+        {{"--check-stage", "0"}, "--check-stage wants a stage number from 1, not '0'"},
+        {{"--check-stage", "-3"}, "--check-stage wants a stage number from 1, not '-3'"},
+        {{"--check-stage", "2147483648"}, "--check-stage wants a stage number from 1, not '2147483648'"},
+        {{"--preview-stage", "x", "out.png"}, "--preview-stage wants a stage number from 1, not 'x'"},
+        {{"--preview-stage", "1"}, "--preview-stage needs a value"},
+        {{"--preview-stage", "1", ""}, "--preview-stage wants a FILE to write after the stage number"},
+        {{"--check-stage", "1", "--preview-stage", "2", "out.png"},
+         "--check-stage and --preview-stage name different stages"},
+        {{"--check-stage", "1", "--script", "s.txt"}, "--check-stage cannot be combined with --script"},
+        {{"--preview-stage", "1", "o.png", "--ticks", "5"}, "--preview-stage cannot be combined with --ticks"},
+        {{"--scene", "gallery", "--check-stage", "1"}, "--check-stage cannot be combined with --scene"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[0] + " " + c.words[1]);
+        ProgramOptions options;
+        std::string error;
+        EXPECT_EQ(parse(c.words, options, error), c.error == nullptr) << error;
+        if (c.error) {
+            EXPECT_EQ(error, c.error);
+        }
+    }
+    ProgramOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--check-stage", "7", "--preview-stage", "7", "p.png"}, options, error));
+    EXPECT_EQ(options.checkStage, 7);
+    EXPECT_EQ(options.previewStage, 7);
+    EXPECT_EQ(options.previewFile, "p.png");
+    EXPECT_TRUE(runsStageTool(options));
+    EXPECT_FALSE(runsStageTool(ProgramOptions()));
 }
 
 TEST(SceneDump, AFileThatCannotBeWrittenIsNamed)
