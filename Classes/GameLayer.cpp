@@ -546,7 +546,7 @@ void GameLayer::createEffectLayer()
         effect->setScale(1.0f / scale);
         effect->setPosition(effectPosition);
         addChild(effect, kTagEffect, kTagEffect);
-        if (Animate* animate = CommonFunction::createCCAnimate("main_effect_%d.png", 1, 2, 0.1f))
+        if (Animate* animate = CommonFunction::createFrameAnimate("main_effect_%d.png", 1, 2, 0.1f))
             effect->runAction(RepeatForever::create(animate));
     }
 

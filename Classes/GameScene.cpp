@@ -354,7 +354,7 @@ void GameScene::createCountDown()
             shrink = 0.25f;
         }
         FiniteTimeAction* following = Repeat::create(pulse(0.25f, 0.5f, 0.25f), static_cast<unsigned>(6 - image));
-        if (Animate* animation = CommonFunction::createCCAnimate(frames, 1.0f))
+        if (Animate* animation = CommonFunction::createFrameAnimate(frames, 1.0f))
             following = Spawn::create(animation, following, nullptr);
         effect = Sequence::create(Spawn::create(DelayTime::create(rest), pulse(grow, hold, shrink), nullptr), following,
                                   nullptr);

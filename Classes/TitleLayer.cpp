@@ -264,7 +264,7 @@ Sprite* TitleLayer::createBlinkSprite(float frameDelay, float pause, bool once)
     if (!sprite)
         return nullptr;
     const float fade = frameDelay * 3 * 0.3f;
-    Animate* anim = CommonFunction::createCCAnimate("ef_item_light_%d.png", 1, 3, frameDelay);
+    Animate* anim = CommonFunction::createFrameAnimate("ef_item_light_%d.png", 1, 3, frameDelay);
     if (!anim)
         return nullptr;
     if (once) {

@@ -1,9 +1,13 @@
 #include "ScriptPlayer.h"
 
 #include "engine/backends/headless/SceneDump.h"
+#include "engine/platform/Runner.h"
+#include "engine/renderer/RenderBackend.h"
+#include "engine/renderer/ScreenCapture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -32,44 +36,71 @@ bool writeSceneDump(const std::string& file, std::string& error)
     return true;
 }
 
-bool playScript(const std::vector<ScriptCommand>& commands, const std::string& fileName, ScriptTarget& target,
+bool writeScreenshot(const std::string& file, std::string& error)
+{
+    engine::RenderBackend* backend = engine::getRenderBackend();
+    if (!backend || !backend->readsFrames()) {
+        error = "screenshots need a window (run without --headless)";
+        return false;
+    }
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) {
+        error = "no scene to take a picture of";
+        return false;
+    }
+    // The presented frame is gone from the back buffer: draw the same state again.
+    backend->drawFrame(*scene);
+    engine::FramePixels frame;
+    std::string png;
+    if (!backend->readFrame(frame, error) || !engine::ScreenCapture::encodePng(frame, png, error))
+        return false;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    if (!out.flush()) {
+        error = "cannot write '" + file + "'";
+        return false;
+    }
+    return true;
+}
+
+bool playScript(const std::vector<ScriptCommand>& commands, const std::string& fileName, engine::Runner& runner,
                 std::string& error)
 {
     for (const ScriptCommand& command : commands) {
         std::string why;
         switch (command.kind) {
         case ScriptCommand::Kind::WAIT:
-            target.step(ticksFor(command.seconds, target.tickLength()));
+            runner.step(ticksFor(command.seconds, runner.getTickLength()));
             break;
         case ScriptCommand::Kind::TAP:
-            target.touchDown(command.from);
-            target.touchUp(command.from);
+            runner.touchDown(0, command.from);
+            runner.touchUp(0, command.from);
             break;
         case ScriptCommand::Kind::DOWN:
-            target.touchDown(command.from);
+            runner.touchDown(0, command.from);
             break;
         case ScriptCommand::Kind::MOVE:
-            target.touchMove(command.from);
+            runner.touchMove(0, command.from);
             break;
         case ScriptCommand::Kind::UP:
-            target.touchUp(command.from);
+            runner.touchUp(0, command.from);
             break;
         case ScriptCommand::Kind::DRAG: {
-            const unsigned ticks = std::max(1u, ticksFor(command.seconds, target.tickLength()));
-            target.touchDown(command.from);
+            const unsigned ticks = std::max(1u, ticksFor(command.seconds, runner.getTickLength()));
+            runner.touchDown(0, command.from);
             for (unsigned i = 1; i <= ticks; ++i) {
-                target.step(1);
+                runner.step(1);
                 const float t = static_cast<float>(i) / static_cast<float>(ticks);
-                target.touchMove(command.from + (command.to - command.from) * t);
+                runner.touchMove(0, command.from + (command.to - command.from) * t);
             }
-            target.touchUp(command.to);
+            runner.touchUp(0, command.to);
             break;
         }
         case ScriptCommand::Kind::BACKGROUND:
-            target.background();
+            runner.enterBackground();
             break;
         case ScriptCommand::Kind::FOREGROUND:
-            target.foreground();
+            runner.enterForeground();
             break;
         case ScriptCommand::Kind::DUMP:
             if (!writeSceneDump(command.file, why)) {
@@ -78,7 +109,7 @@ bool playScript(const std::vector<ScriptCommand>& commands, const std::string& f
             }
             break;
         case ScriptCommand::Kind::SCREENSHOT:
-            if (!target.screenshot(command.file, why)) {
+            if (!writeScreenshot(command.file, why)) {
                 error = fileName + ":" + std::to_string(command.line) + ": " + why;
                 return false;
             }

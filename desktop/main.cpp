@@ -2,14 +2,12 @@
 
 #include "AppDelegate.h"
 #include "Bridge/JavaHost.h"
-#include "HeadlessTarget.h"
 #include "ProgramOptions.h"
 #include "SceneCatalogue.h"
 #include "Script.h"
 #include "ScriptPlayer.h"
 #include "StageTool.h"
 #include "Utils/SeededRandom.h"
-#include "WindowTarget.h"
 
 #include "engine/backends/desktop/DesktopRunner.h"
 #ifdef SHYGLIMPSE_DESKTOP_AUDIO
@@ -44,6 +42,16 @@ bool readScript(const std::string& file, std::vector<ScriptCommand>& commands, s
     return parseScript(text.str(), file, commands, error);
 }
 
+// In the window the game is heard through SDL_mixer, where the build has it.
+std::unique_ptr<engine::AudioBackend> openAudio()
+{
+#ifdef SHYGLIMPSE_DESKTOP_AUDIO
+    return engine::SdlMixerAudioBackend::openDefault();
+#else
+    return nullptr;
+#endif
+}
+
 int fail(const std::string& message, int code)
 {
     std::fprintf(stderr, "shyglimpse: %s\n", message.c_str());
@@ -60,36 +68,43 @@ void printWindowStats(engine::DesktopRunner& runner)
                 perFrame, times.getMean() * 1000, times.getWorst() * 1000);
 }
 
-// In the window: real time, or fixed drawn ticks when a script or a screenshot must come out exact.
-int runInWindow(engine::DesktopRunner& runner, const ProgramOptions& options, const std::vector<ScriptCommand>& script)
+// The same on both runners: the launch, then the script and the further ticks in
+// fixed steps, or (a window without a script or a screenshot) real time.
+int runGame(engine::Runner& runner, const ProgramOptions& options, const std::vector<ScriptCommand>& script,
+            bool realTime)
 {
-#ifdef SHYGLIMPSE_DESKTOP_AUDIO
-    engine::SdlMixerAudioBackend::install();
-#endif
     AppDelegate application;
     if (!runner.launch(application))
         return fail("the application did not launch", 1);
     std::string error;
     if (!options.scene.empty() && !runNamedScene(options.scene, error))
         return fail(error, 2);
+    if (realTime) {
+        runner.run(options.ticks);
+    } else {
+        if (!playScript(script, options.scriptFile, runner, error))
+            return fail(error, 2);
+        runner.step(options.ticks.value_or(options.scriptFile.empty() ? 180 : 0));
+        if (!options.screenshotFile.empty() && !writeScreenshot(options.screenshotFile, error))
+            return fail(error, 1);
+    }
+    if (!options.dumpFile.empty() && !writeSceneDump(options.dumpFile, error))
+        return fail(error, 1);
+    return 0;
+}
+
+// In the window: real time, or fixed drawn ticks when a script or a screenshot must come out exact.
+int runInWindow(engine::DesktopRunner& runner, const ProgramOptions& options, const std::vector<ScriptCommand>& script)
+{
     const bool fixedTicks = !options.scriptFile.empty() || !options.screenshotFile.empty();
     if (fixedTicks) {
         runner.getWindow().setVsync(false);
         runner.setPlayerInputEnabled(false);
-        WindowTarget target(runner);
-        if (!playScript(script, options.scriptFile, target, error))
-            return fail(error, 2);
-        runner.step(options.ticks.value_or(options.scriptFile.empty() ? 180 : 0));
-        if (!options.screenshotFile.empty() && !target.screenshot(options.screenshotFile, error))
-            return fail(error, 1);
-    } else {
-        runner.run(options.ticks);
     }
-    if (!options.dumpFile.empty() && !writeSceneDump(options.dumpFile, error))
-        return fail(error, 1);
-    if (options.stats)
+    const int code = runGame(runner, options, script, !fixedTicks);
+    if (code == 0 && options.stats)
         printWindowStats(runner);
-    return 0;
+    return code;
 }
 
 } // namespace
@@ -122,7 +137,8 @@ int main(int argc, char** argv)
     if (options.host == "java" && !startJavaHost(error))
         std::fprintf(stderr, "shyglimpse: no Java host (%s); host requests are only logged\n", error.c_str());
     if (!options.headless) {
-        std::unique_ptr<engine::DesktopRunner> window = engine::DesktopRunner::create("shyglimpse", options.frameSize, error);
+        std::unique_ptr<engine::DesktopRunner> window =
+            engine::DesktopRunner::create("shyglimpse", options.frameSize, error, openAudio);
         if (window)
             return runInWindow(*window, options, script);
         std::fprintf(stderr, "shyglimpse: no window: %s; running headless\n", error.c_str());
@@ -131,21 +147,9 @@ int main(int argc, char** argv)
         return fail("--screenshot needs a window (run without --headless, with a display or SDL_VIDEODRIVER=offscreen)", 2);
 
     engine::HeadlessRunner runner(options.frameSize);
-    AppDelegate application;
-    if (!runner.launch(application))
-        return fail("the application did not launch", 1);
-    if (!options.scene.empty() && !runNamedScene(options.scene, error))
-        return fail(error, 2);
-
-    HeadlessTarget target(runner);
-    if (!playScript(script, options.scriptFile, target, error))
-        return fail(error, 2);
-    const unsigned defaultTicks = options.scriptFile.empty() ? 180 : 0;
-    runner.step(options.ticks.value_or(defaultTicks));
-
-    if (!options.dumpFile.empty() && !writeSceneDump(options.dumpFile, error))
-        return fail(error, 1);
-    if (options.stats)
-        std::printf("stats: %llu ticks, headless (nothing drawn)\n", static_cast<unsigned long long>(runner.getTicks()));
-    return 0;
+    const int code = runGame(runner, options, script, false);
+    if (code == 0 && options.stats)
+        std::printf("stats: %llu ticks, headless (nothing drawn)\n",
+                    static_cast<unsigned long long>(runner.getTicks()));
+    return code;
 }

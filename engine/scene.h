@@ -1,6 +1,7 @@
 #pragma once
 // The scene graph: nodes, scenes, layers, the view, the scheduler, transitions and the director.
 #include "engine/scene/Director.h"
+#include "engine/scene/DrawingOrder.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"

@@ -8,20 +8,40 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
+namespace {
+
+// The window size in design units, or nothing before the launch has made a director.
+bool launchedWindowSize(const char* query, engine::Size& size)
+{
+    const engine::Director* director = engine::Director::getInstanceIfAlive();
+    if (!director) {
+        bridgeLog("%s before the launch: no window yet, answering 0", query);
+        return false;
+    }
+    size = director->getWinSize();
+    return true;
+}
+
+} // namespace
+
 float HostCallbacks::windowSizeX()
 {
     bridgeLog("windowSizeX");
-    const float width = engine::Director::getInstance()->getWinSize().width;
-    bridgeLog("windowSizeX %f", width);
-    return width;
+    engine::Size size;
+    if (!launchedWindowSize("windowSizeX", size))
+        return 0;
+    bridgeLog("windowSizeX %f", size.width);
+    return size.width;
 }
 
 float HostCallbacks::windowSizeY()
 {
     bridgeLog("windowSizeY");
-    const float height = engine::Director::getInstance()->getWinSize().height;
-    bridgeLog("windowSizeY %f", height);
-    return height;
+    engine::Size size;
+    if (!launchedWindowSize("windowSizeY", size))
+        return 0;
+    bridgeLog("windowSizeY %f", size.height);
+    return size.height;
 }
 
 void HostCallbacks::hintNormCompleted(bool achieved)
@@ -31,7 +51,12 @@ void HostCallbacks::hintNormCompleted(bool achieved)
         return;
     }
     bridgeLog("ヒントを得るためのノルマ達成");
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("ShareDeHint");
+    engine::Director* director = engine::Director::getInstanceIfAlive();
+    if (!director) {
+        bridgeLog("hintNormCompleted before the launch: ShareDeHint not dispatched");
+        return;
+    }
+    director->getEventDispatcher()->dispatchCustomEvent("ShareDeHint");
 }
 
 void HostCallbacks::tweetCompleted(bool achieved)

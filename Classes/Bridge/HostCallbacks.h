@@ -6,10 +6,12 @@
 class HostCallbacks {
 public:
     // The window size of the director, in design units; logs the query and the answer.
+    // Before the launch there is no director (none is made here): 0, with a line saying so.
     static float windowSizeX();
     static float windowSizeY();
 
-    // Achieved: dispatches the custom event "ShareDeHint" before returning.
+    // Achieved: dispatches the custom event "ShareDeHint" before returning; before
+    // the launch, with no director to dispatch it, logs that instead.
     // Otherwise only logs.
     static void hintNormCompleted(bool achieved);
 

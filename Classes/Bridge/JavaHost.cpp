@@ -1,6 +1,7 @@
 #include "Bridge/JavaHost.h"
 
 #include "Bridge/BridgeSettings.h"
+#include "Bridge/DesktopJavaVM.h"
 #include "engine/platform/JniHelper.h"
 
 #include <unistd.h>
@@ -13,11 +14,11 @@ bool startJavaHost(std::string& reason)
         reason = "the reference host " + jar + " is not built";
         return false;
     }
-    engine::JavaVMSettings settings;
+    DesktopJavaVM::Settings settings;
     settings.classPath = jar;
     // -Xrs leaves SIGINT and SIGTERM to the program.
     settings.options = {"-Dshyglimpse.host.echo=true", "-Xrs"};
-    if (!engine::JniHelper::startJavaVM(settings, reason))
+    if (!DesktopJavaVM::start(settings, reason))
         return false;
     // Looking up a static method initialises the class, which loads the
     // natives: a host that cannot find them fails here, not in mid-play.

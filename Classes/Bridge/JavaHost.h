@@ -1,8 +1,8 @@
 #pragma once
 // The reference Java host for the desktop program: a Java VM started inside
-// the program with the host jar built next to it, so that every request of a
-// play reaches the reference host, which prints one line per request
-// ("host: showOptionalAd(3)") on stderr.
+// the program (DesktopJavaVM.h) with the host jar built next to it, so that
+// every request of a play reaches the reference host, which prints one line
+// per request ("host: showOptionalAd(3)") on stderr.
 //
 // Without it every request is a logged no-op and the game goes on.
 

@@ -13,10 +13,21 @@ Animation* animationOf(const std::vector<std::string>& names, float delay)
 {
     std::vector<SpriteFrame*> frames;
     frames.reserve(names.size());
-    for (const std::string& name : names)
-        // A missing frame is a data error; the cache names it and the animation goes without it.
-        if (SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(name))
+    std::vector<const std::string*> missing;
+    for (const std::string& name : names) {
+        if (SpriteFrame* frame = SpriteFrameCache::getInstance().findSpriteFrame(name))
             frames.push_back(frame);
+        else
+            missing.push_back(&name);
+    }
+    // A missing frame is a data error: one line names it, and the animation plays without it.
+    if (!missing.empty()) {
+        std::string list;
+        for (const std::string* name : missing)
+            list += (list.empty() ? "'" : ", '") + *name + "'";
+        logError("animations", "%s %s not found: the animation plays %zu of its %zu frames",
+                 missing.size() == 1 ? "frame" : "frames", list.c_str(), frames.size(), names.size());
+    }
     Animation* animation = Animation::createWithSpriteFrames(frames, delay, 1);
     if (animation)
         animation->setRestoreOriginalFrame(false);

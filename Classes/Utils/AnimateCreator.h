@@ -1,7 +1,8 @@
 #pragma once
 // Frame animations from numbered sprite frames ("main_effect_%d.png" from 1 to 8)
 // or from a list of frame names. Frames are looked up in the sprite-frame cache each
-// time; an animation plays once and leaves the sprite on its last frame.
+// time; an animation plays once and leaves the sprite on its last frame. Frames that
+// no loaded sheet holds are left out, with one error line naming them.
 
 #include <string>
 #include <vector>

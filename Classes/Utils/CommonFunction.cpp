@@ -146,22 +146,22 @@ using engine::Node;
 using engine::SpriteFrame;
 using engine::SpriteFrameCache;
 
-Animation* CommonFunction::createCCAnimation(const std::string& pattern, int from, int to, float delay)
+Animation* CommonFunction::createFrameAnimation(const std::string& pattern, int from, int to, float delay)
 {
     return AnimateCreator::createAnimation(pattern, from, to, delay);
 }
 
-Animation* CommonFunction::createCCAnimation(const std::vector<std::string>& names, float delay)
+Animation* CommonFunction::createFrameAnimation(const std::vector<std::string>& names, float delay)
 {
     return AnimateCreator::createAnimation(names, delay);
 }
 
-Animate* CommonFunction::createCCAnimate(const std::string& pattern, int from, int to, float delay)
+Animate* CommonFunction::createFrameAnimate(const std::string& pattern, int from, int to, float delay)
 {
     return AnimateCreator::createAnimate(pattern, from, to, delay);
 }
 
-Animate* CommonFunction::createCCAnimate(const std::vector<std::string>& names, float delay)
+Animate* CommonFunction::createFrameAnimate(const std::vector<std::string>& names, float delay)
 {
     return AnimateCreator::createAnimate(names, delay);
 }

@@ -65,10 +65,10 @@ public:
     static void stopBackPlayMusic();
 
     // --- Frame animations (see AnimateCreator) ---
-    static engine::Animation* createCCAnimation(const std::string& pattern, int from, int to, float delay);
-    static engine::Animation* createCCAnimation(const std::vector<std::string>& names, float delay);
-    static engine::Animate* createCCAnimate(const std::string& pattern, int from, int to, float delay);
-    static engine::Animate* createCCAnimate(const std::vector<std::string>& names, float delay);
+    static engine::Animation* createFrameAnimation(const std::string& pattern, int from, int to, float delay);
+    static engine::Animation* createFrameAnimation(const std::vector<std::string>& names, float delay);
+    static engine::Animate* createFrameAnimate(const std::string& pattern, int from, int to, float delay);
+    static engine::Animate* createFrameAnimate(const std::vector<std::string>& names, float delay);
     // The sprite shows the named frame from the next scheduler step on: the change
     // goes through its action queue, as a one-frame animation of 1/60 s.
     static void setNodeFrameName(engine::Node* node, const char* frameName);

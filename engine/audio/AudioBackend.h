@@ -30,7 +30,9 @@ public:
     virtual void resumeEffect(unsigned int id) = 0;
     virtual void stopEffect(unsigned int id) = 0;
     virtual void setEffectsVolume(float volume) = 0; // 0..1
-    // Whether the effect is still sounding (a backend that plays nothing says false for one-shots).
+    // Whether the effect is still sounding. A backend that plays nothing says true
+    // until the effect is stopped: no sound time passes without a device. The
+    // engine asks only about one-shots; a looping effect never ends by itself.
     virtual bool isEffectPlaying(unsigned int id) const = 0;
 };
 

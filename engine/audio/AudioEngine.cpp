@@ -1,18 +1,10 @@
 #include "engine/audio/AudioEngine.h"
 
 #include "engine/audio/SilentAudioBackend.h"
-#include "engine/base/Log.h"
 
 #include <algorithm>
 
 namespace engine {
-
-namespace {
-const char* flag(bool value)
-{
-    return value ? "1" : "0";
-}
-} // namespace
 
 AudioEngine& AudioEngine::getInstance()
 {
@@ -38,19 +30,12 @@ void AudioEngine::reset()
     m_effectsVolume = 1;
     m_nextEffectId = 1;
     m_effects.clear();
-    m_calls.clear();
-}
-
-void AudioEngine::record(std::string call)
-{
-    m_calls.push_back(std::move(call));
 }
 
 void AudioEngine::preloadBackgroundMusic(const char* file)
 {
     if (!file)
         return;
-    record(std::string("preloadBackgroundMusic ") + file);
     m_backend->preloadMusic(file);
 }
 
@@ -58,7 +43,6 @@ void AudioEngine::playBackgroundMusic(const char* file, bool loop)
 {
     if (!file)
         return;
-    record(formatString("playBackgroundMusic %s loop=%s", file, flag(loop)));
     m_musicFile = file;
     m_musicState = MusicState::PLAYING;
     m_backend->playMusic(m_musicFile, loop);
@@ -66,14 +50,12 @@ void AudioEngine::playBackgroundMusic(const char* file, bool loop)
 
 void AudioEngine::stopBackgroundMusic(bool releaseData)
 {
-    record(formatString("stopBackgroundMusic release=%s", flag(releaseData)));
     m_musicState = MusicState::STOPPED;
     m_backend->stopMusic(releaseData);
 }
 
 void AudioEngine::pauseBackgroundMusic()
 {
-    record("pauseBackgroundMusic");
     if (m_musicState != MusicState::PLAYING)
         return;
     m_musicState = MusicState::PAUSED;
@@ -82,7 +64,6 @@ void AudioEngine::pauseBackgroundMusic()
 
 void AudioEngine::resumeBackgroundMusic()
 {
-    record("resumeBackgroundMusic");
     if (m_musicState != MusicState::PAUSED)
         return;
     m_musicState = MusicState::PLAYING;
@@ -97,7 +78,6 @@ bool AudioEngine::isBackgroundMusicPlaying() const
 
 void AudioEngine::setBackgroundMusicVolume(float volume)
 {
-    record(formatString("setBackgroundMusicVolume %g", volume));
     m_musicVolume = std::clamp(volume, 0.0f, 1.0f);
     m_backend->setMusicVolume(m_musicVolume);
 }
@@ -108,7 +88,6 @@ unsigned int AudioEngine::playEffect(const char* file, bool loop, float pitch, f
         return 0;
     forgetFinishedEffects();
     const unsigned int id = m_nextEffectId++;
-    record(formatString("playEffect %s loop=%s pitch=%g pan=%g gain=%g -> %u", file, flag(loop), pitch, pan, gain, id));
     m_effects[id] = EffectState{file, loop, false};
     m_backend->playEffect(id, file, loop, pitch, pan, gain);
     return id;
@@ -116,7 +95,6 @@ unsigned int AudioEngine::playEffect(const char* file, bool loop, float pitch, f
 
 void AudioEngine::pauseEffect(unsigned int id)
 {
-    record(formatString("pauseEffect %u", id));
     auto it = m_effects.find(id);
     if (it == m_effects.end() || it->second.paused)
         return;
@@ -126,7 +104,6 @@ void AudioEngine::pauseEffect(unsigned int id)
 
 void AudioEngine::pauseAllEffects()
 {
-    record("pauseAllEffects");
     for (auto& [id, effect] : m_effects)
         if (!effect.paused) {
             effect.paused = true;
@@ -136,7 +113,6 @@ void AudioEngine::pauseAllEffects()
 
 void AudioEngine::resumeEffect(unsigned int id)
 {
-    record(formatString("resumeEffect %u", id));
     auto it = m_effects.find(id);
     if (it == m_effects.end() || !it->second.paused)
         return;
@@ -146,7 +122,6 @@ void AudioEngine::resumeEffect(unsigned int id)
 
 void AudioEngine::resumeAllEffects()
 {
-    record("resumeAllEffects");
     for (auto& [id, effect] : m_effects)
         if (effect.paused) {
             effect.paused = false;
@@ -156,14 +131,12 @@ void AudioEngine::resumeAllEffects()
 
 void AudioEngine::stopEffect(unsigned int id)
 {
-    record(formatString("stopEffect %u", id));
     if (m_effects.erase(id) != 0)
         m_backend->stopEffect(id);
 }
 
 void AudioEngine::stopAllEffects()
 {
-    record("stopAllEffects");
     for (const auto& [id, effect] : m_effects)
         m_backend->stopEffect(id);
     m_effects.clear();
@@ -173,7 +146,6 @@ void AudioEngine::preloadEffect(const char* file)
 {
     if (!file)
         return;
-    record(std::string("preloadEffect ") + file);
     m_backend->preloadEffect(file);
 }
 
@@ -181,7 +153,6 @@ void AudioEngine::unloadEffect(const char* file)
 {
     if (!file)
         return;
-    record(std::string("unloadEffect ") + file);
     m_backend->unloadEffect(file);
     // The backend has stopped whatever played the file.
     for (auto it = m_effects.begin(); it != m_effects.end();)
@@ -190,7 +161,6 @@ void AudioEngine::unloadEffect(const char* file)
 
 void AudioEngine::setEffectsVolume(float volume)
 {
-    record(formatString("setEffectsVolume %g", volume));
     m_effectsVolume = std::clamp(volume, 0.0f, 1.0f);
     m_backend->setEffectsVolume(m_effectsVolume);
 }

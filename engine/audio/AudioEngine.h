@@ -3,17 +3,18 @@
 //
 // It keeps the state the game can ask about (the track, whether it plays or is
 // paused, effect ids, volumes) and drives an AudioBackend that makes the sound;
-// until a backend is installed it is silent. It also records every call made to
-// it, one line each ("playEffect SE_Enter.mp3 loop=0 pitch=1 pan=0 gain=1 -> 3"),
-// for tests and headless runs to read.
-// Effect ids start at 1 and are never reused; 0 is never a valid id.
+// until a backend is installed it is silent. Calls that change nothing (pausing a
+// track that does not play, stopping an effect that has ended) stay here; the
+// backend hears only what it must act on. Tests read the calls through a
+// recording backend of their own.
+// Effect ids start at 1 and are never reused; 0 is never a valid id. A looping
+// effect is never counted as finished: it sounds until it is stopped or unloaded.
 
 #include "engine/audio/AudioBackend.h"
 
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -24,11 +25,8 @@ public:
     // Replaces the backend; the state the engine keeps is not changed.
     void setBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend& getBackend() { return *m_backend; }
-    // Forgets every track, effect, volume and recorded call, and goes silent.
+    // Forgets every track, effect and volume, and goes silent.
     void reset();
-
-    const std::vector<std::string>& getRecordedCalls() const { return m_calls; }
-    void clearRecordedCalls() { m_calls.clear(); }
 
     void preloadBackgroundMusic(const char* file);
     // Replaces the current track.
@@ -55,7 +53,8 @@ public:
     float getEffectsVolume() const { return m_effectsVolume; }
     void setEffectsVolume(float volume);
 
-    // Effects that have been started and not stopped; one-shots that ended drop out.
+    // Effects that have been started and not stopped; one-shots that the backend
+    // reports ended drop out when the next effect starts.
     bool isEffectActive(unsigned int id) const;
     bool isEffectPaused(unsigned int id) const;
 
@@ -68,7 +67,6 @@ private:
         bool paused;
     };
     void forgetFinishedEffects();
-    void record(std::string call);
 
     std::unique_ptr<AudioBackend> m_backend;
     std::string m_musicFile;
@@ -77,7 +75,6 @@ private:
     float m_effectsVolume = 1;
     unsigned int m_nextEffectId = 1;
     std::map<unsigned int, EffectState> m_effects;
-    std::vector<std::string> m_calls;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // The headless audio backend: plays nothing. The track and the effects count as
-// sounding until they are stopped, since no sound time passes without a device.
+// sounding until they are stopped, since no sound time passes without a device
+// (the answer AudioBackend asks of every backend that plays nothing).
 
 #include "engine/audio/AudioBackend.h"
 

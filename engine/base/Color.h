@@ -1,6 +1,7 @@
 #pragma once
 // Colours: 8-bit channels for node colours and opacities (0..255), floats (0..1) for drawing.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -43,5 +44,15 @@ struct Color4F {
     constexpr explicit Color4F(const Color4B& c)
         : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
 };
+
+// A channel (0..255) times an alpha (0..255) over 255, rounded to the nearest:
+// the one premultiplication of decoded images and vertex colours.
+constexpr std::uint8_t premultiplyAlpha(std::uint8_t channel, std::uint8_t alpha)
+{
+    return static_cast<std::uint8_t>((channel * alpha + 127) / 255);
+}
+
+// Premultiplies the colour of `pixelCount` RGBA pixels (alpha last) in place.
+void premultiplyPixels(std::uint8_t* rgba, std::size_t pixelCount);
 
 } // namespace engine

@@ -3,9 +3,16 @@
 #include <cstdarg>
 #include <cstdio>
 
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
+
 namespace engine {
 
 namespace {
+
+// The tag of the engine's own lines in the Android log.
+constexpr const char* kEngineTag = "engine";
 
 LogSink& currentSink()
 {
@@ -26,12 +33,38 @@ std::string vformat(const char* format, va_list args)
     return text;
 }
 
-void emit(const std::string& line)
+#ifdef __ANDROID__
+int androidPriority(char priority)
+{
+    switch (priority) {
+    case 'V': return ANDROID_LOG_VERBOSE;
+    case 'D': return ANDROID_LOG_DEBUG;
+    case 'W': return ANDROID_LOG_WARN;
+    case 'E': return ANDROID_LOG_ERROR;
+    case 'F': return ANDROID_LOG_FATAL;
+    default: return ANDROID_LOG_INFO;
+    }
+}
+
+// The Android log shows priority and tag itself: it gets the bare message.
+void writeLine(char priority, const char* tag, const std::string& message, const std::string& /*line*/)
+{
+    __android_log_print(androidPriority(priority), tag, "%s", message.c_str());
+}
+#else
+void writeLine(char /*priority*/, const char* /*tag*/, const std::string& /*message*/, const std::string& line)
+{
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+#endif
+
+// `line` is the whole line as a sink or stderr shows it.
+void emit(char priority, const char* tag, const std::string& message, const std::string& line)
 {
     if (currentSink())
         currentSink()(line);
     else
-        std::fprintf(stderr, "%s\n", line.c_str());
+        writeLine(priority, tag, message, line);
 }
 
 } // namespace
@@ -40,24 +73,27 @@ void log(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    emit(vformat(format, args));
+    const std::string message = vformat(format, args);
     va_end(args);
+    emit('D', kEngineTag, message, message);
 }
 
 void logTagged(char priority, const char* tag, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    emit(std::string(1, priority) + "/" + tag + ": " + vformat(format, args));
+    const std::string message = vformat(format, args);
     va_end(args);
+    emit(priority, tag, message, std::string(1, priority) + "/" + tag + ": " + message);
 }
 
 void logError(const char* module, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    emit(std::string("error: ") + module + ": " + vformat(format, args));
+    const std::string message = std::string(module) + ": " + vformat(format, args);
     va_end(args);
+    emit('E', kEngineTag, message, "error: " + message);
 }
 
 std::string formatString(const char* format, ...)

@@ -3,7 +3,10 @@
 // log's "P/TAG: message" form (P is the priority letter, D for debug); `logError`
 // writes "error: module: message" for bad data and missing files.
 //
-// Lines go to stderr unless a sink is installed; tests install one to read them.
+// Lines go to a sink when one is installed (tests install one to read them),
+// else to stderr on Linux and to the Android log on Android: `log` at debug
+// priority and `logError` at error priority under the tag "engine", `logTagged`
+// at its own priority under its own tag.
 
 #include <functional>
 #include <string>

@@ -1,6 +1,7 @@
 #include "engine/data/Plist.h"
 
 #include "engine/base/Log.h"
+#include "engine/data/Base64.h"
 #include "engine/data/NumberText.h"
 
 #include <pugixml.hpp>
@@ -47,46 +48,6 @@ std::string trimmed(const std::string& text)
     while (end > begin && isBlank(text[end - 1]))
         --end;
     return text.substr(begin, end - begin);
-}
-
-int base64Digit(char c)
-{
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    return -1;
-}
-
-bool decodeBase64(const std::string& text, std::string& bytes)
-{
-    unsigned buffer = 0;
-    int bits = 0;
-    bool padding = false;
-    for (char c : text) {
-        if (isBlank(c))
-            continue;
-        if (c == '=') {
-            padding = true;
-            continue;
-        }
-        const int digit = base64Digit(c);
-        if (digit < 0 || padding)
-            return false;
-        buffer = (buffer << 6) | static_cast<unsigned>(digit);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            bytes.push_back(static_cast<char>((buffer >> bits) & 0xFF));
-        }
-    }
-    return true;
 }
 
 // With the parser flags used here only elements have names (no PIs or
@@ -269,30 +230,6 @@ bool needsData(const std::string& text)
             return true;
     }
     return false;
-}
-
-void appendBase64(std::string& out, const std::string& bytes)
-{
-    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const unsigned triple = (static_cast<unsigned char>(bytes[i]) << 16)
-            | (static_cast<unsigned char>(bytes[i + 1]) << 8) | static_cast<unsigned char>(bytes[i + 2]);
-        out += digits[(triple >> 18) & 63];
-        out += digits[(triple >> 12) & 63];
-        out += digits[(triple >> 6) & 63];
-        out += digits[triple & 63];
-    }
-    const std::size_t rest = bytes.size() - i;
-    if (rest == 0)
-        return;
-    unsigned triple = static_cast<unsigned char>(bytes[i]) << 16;
-    if (rest == 2)
-        triple |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-    out += digits[(triple >> 18) & 63];
-    out += digits[(triple >> 12) & 63];
-    out += rest == 2 ? digits[(triple >> 6) & 63] : '=';
-    out += '=';
 }
 
 void appendIndent(std::string& out, int depth)

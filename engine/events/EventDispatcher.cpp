@@ -3,6 +3,7 @@
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/DrawingOrder.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
@@ -16,17 +17,11 @@ namespace engine {
 
 namespace {
 
-// Numbers every node of the tree in drawing order: children below z-order 0 before
-// their parent, the parent, then the other children.
-void numberInDrawingOrder(const Node* node, int& next, std::unordered_map<const Node*, int>& order)
+// Numbers every node of the tree in drawing order.
+void numberInDrawingOrder(const Node& node, int& next, std::unordered_map<const Node*, int>& order)
 {
-    const auto& children = node->getChildren();
-    std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        numberInDrawingOrder(children[i], next, order);
-    order[node] = next++;
-    for (; i < children.size(); ++i)
-        numberInDrawingOrder(children[i], next, order);
+    visitInDrawingOrder(
+        node, [&](const Node& child) { numberInDrawingOrder(child, next, order); }, [&] { order[&node] = next++; });
 }
 
 // Keeps the listeners alive for the length of a dispatch.
@@ -217,7 +212,7 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(int kind) const
     if (anyBound) {
         int next = 0;
         if (Scene* scene = Director::getInstance()->getRunningScene())
-            numberInDrawingOrder(scene, next, drawOrder);
+            numberInDrawingOrder(*scene, next, drawOrder);
     }
     auto drawIndex = [&](const EventListener* l) {
         auto it = drawOrder.find(l->m_node);

@@ -56,11 +56,6 @@ std::string describeMissing(const std::u32string& missing)
     return out;
 }
 
-std::uint8_t multiply(std::uint8_t a, std::uint8_t b)
-{
-    return static_cast<std::uint8_t>(a * b / 255);
-}
-
 } // namespace
 
 Label* Label::createWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment alignment)
@@ -230,7 +225,8 @@ void Label::draw(RenderQueue& queue, const AffineTransform& world) const
         return;
     const std::uint8_t alpha = getDisplayedOpacity();
     const Color3B& colour = getDisplayedColor();
-    const Color4B premultiplied(multiply(colour.r, alpha), multiply(colour.g, alpha), multiply(colour.b, alpha), alpha);
+    const Color4B premultiplied(premultiplyAlpha(colour.r, alpha), premultiplyAlpha(colour.g, alpha),
+                                premultiplyAlpha(colour.b, alpha), alpha);
     for (std::size_t page = 0; page < m_atlas->getPageCount(); ++page) {
         const std::size_t count = static_cast<std::size_t>(std::count_if(
             m_glyphs.begin(), m_glyphs.end(), [&](const PlacedGlyph& g) { return g.page == static_cast<int>(page); }));

@@ -1,22 +1,19 @@
 #pragma once
 // The engine's JNI utility: the process's Java VM, the calling thread's JNI
-// environment, static-method lookup for requests to the Java host, host
-// strings from UTF-8, and a Java VM started inside this process for the
-// desktop program and the tests.
+// environment, static-method lookup for requests to the Java host and host
+// strings from UTF-8. The VM is handed over by whoever made it: the host
+// activity on Android, the bridge's desktop launcher on Linux.
 //
 // This is the one engine header with JNI types; only the engine and the game's
 // host bridge include it. Built without a JDK (SHYGLIMPSE_HAVE_JNI unset) it
-// keeps only its JNI-free part: no VM can start, `isAvailable()` is false, and
-// the bridge compiles its requests to logged no-ops.
+// keeps only its JNI-free part: there is never a VM, `isAvailable()` is false,
+// and the bridge compiles its requests to logged no-ops.
 //
 // Promises: a failed lookup logs one line naming the class, the method and the
 // signature, and never leaves a Java exception pending. Everything runs on the
 // main thread; a thread that asks for its environment stays attached.
 
-#include <functional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #if SHYGLIMPSE_HAVE_JNI
 #include <jni.h>
@@ -34,34 +31,16 @@ struct JniMethodInfo {
 };
 #endif
 
-// How to start an in-process Java VM.
-struct JavaVMSettings {
-    // Folders and jars, ':' separated (becomes -Djava.class.path).
-    std::string classPath;
-    // Further VM options as on the java command line, e.g. "-Xcheck:jni".
-    std::vector<std::string> options;
-    // Receives each line the VM itself prints (its warnings, -Xcheck:jni
-    // reports); when empty the VM prints to stderr. Java's System.out and
-    // System.err are not routed here.
-    std::function<void(const std::string& line)> output;
-};
-
 class JniHelper {
 public:
     // True when the engine was built with JNI (a JDK at configure time, or Android).
     static bool isAvailable();
 
-    // Starts a Java VM in this process and makes it the process's VM. The JDK is
-    // the one named by JAVA_HOME, else the one of the javac on PATH, else the
-    // one found when the engine was configured; libjvm.so is opened at run time.
-    // Only one VM per process: fails with a reason when there is already one,
-    // when no JDK is found, or when the VM refuses to start.
-    static bool startJavaVM(const JavaVMSettings& settings, std::string& reason);
-
-    // True once the process has a Java VM (started here or handed over by the host).
+    // True once the process has a Java VM.
     static bool hasJavaVM();
 
 #if SHYGLIMPSE_HAVE_JNI
+    // Makes `vm` the process's VM (there is only ever one).
     static void setJavaVM(JavaVM* vm);
     static JavaVM* getJavaVM();
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/renderer/RenderBackend.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,7 +18,6 @@ const char* const GLProgram::UNIFORM_NAME_SAMPLER = "u_texture";
 namespace {
 
 constexpr const char* kModule = "shaders";
-GLProgram::Backend* s_backend = nullptr;
 
 // The source without its comments, so that a commented-out declaration does not count.
 std::string withoutComments(const std::string& source)
@@ -72,16 +72,6 @@ bool isPrecision(const std::string& word)
 }
 
 } // namespace
-
-void GLProgram::setBackend(Backend* backend)
-{
-    s_backend = backend;
-}
-
-GLProgram::Backend* GLProgram::getBackend()
-{
-    return s_backend;
-}
 
 GLProgram* GLProgram::create()
 {
@@ -185,15 +175,17 @@ bool GLProgram::link()
                      vertexName().c_str(), name.c_str(), index);
             return false;
         }
-    if (s_backend) {
-        dropBackendHandle();
+    dropBackendHandle();
+    if (RenderBackend* backend = getRenderBackend()) {
         std::string error;
-        m_backendHandle = s_backend->link(*this, error);
-        if (m_backendHandle == 0) {
+        std::uint32_t handle = 0;
+        if (!backend->linkProgram(*this, handle, error)) {
             logError(kModule, "program of '%s' and '%s' does not build: %s", vertexName().c_str(),
                      m_fragmentFile.empty() ? "(source)" : m_fragmentFile.c_str(), error.c_str());
             return false;
         }
+        m_backendHandle = handle;
+        m_backendInstall = getBackendInstall();
     }
     m_linked = true;
     return true;
@@ -206,8 +198,13 @@ void GLProgram::updateUniforms()
 
 void GLProgram::use()
 {
-    if (s_backend && m_linked && m_backendHandle != 0)
-        s_backend->use(*this);
+    if (m_linked && getBackendHandle() != 0)
+        getRenderBackend()->useProgram(*this);
+}
+
+std::uint32_t GLProgram::getBackendHandle() const
+{
+    return m_backendInstall == getBackendInstall() ? m_backendHandle : 0;
 }
 
 void GLProgram::setUniformInt(const std::string& name, int value)
@@ -233,8 +230,9 @@ void GLProgram::setUniformMat4(const std::string& name, const std::array<float, 
 
 void GLProgram::dropBackendHandle()
 {
-    if (m_backendHandle != 0 && s_backend)
-        s_backend->destroy(m_backendHandle);
+    // A handle of an earlier install went with its backend.
+    if (const std::uint32_t handle = getBackendHandle(); handle != 0 && getRenderBackend())
+        getRenderBackend()->destroyProgram(handle);
     m_backendHandle = 0;
 }
 

@@ -3,10 +3,10 @@
 // bound to locations before linking and uniform values to apply when it is used.
 //
 // The program itself makes no GL call: it holds the sources, the bindings, the
-// uniform values and, once linked by a drawing backend, that backend's handle.
-// Headless (no backend installed), `link()` checks that both sources were read and
-// that the vertex source declares every bound attribute, and compiles nothing.
-// With a backend, `link()` also has the backend compile and link the sources.
+// uniform values and, once linked by the render backend, that backend's handle.
+// `link()` checks that both sources were read and that the vertex source declares
+// every bound attribute, then has the installed backend compile and link the
+// sources (headless, or with none installed, nothing is compiled).
 //
 // The engine's standard vertex layout: "a_position" at 0, "a_color" at 1 and
 // "a_texCoord" at 2; its standard uniforms: "u_MVPMatrix" (mat4, window design units
@@ -42,23 +42,6 @@ public:
         std::array<float, 16> floats{}; // FLOAT uses the first; MAT4 is column-major
     };
 
-    // What compiles and runs programs: the drawing backend installs one.
-    class Backend {
-    public:
-        virtual ~Backend() = default;
-        // Compiles and links the program's sources with its attribute bindings. Returns
-        // the backend's handle (not 0), or 0 with `error` set to the compiler's message.
-        virtual std::uint32_t link(const GLProgram& program, std::string& error) = 0;
-        // Makes the linked program current and applies its uniform values.
-        virtual void use(const GLProgram& program) = 0;
-        // Frees a handle of a program that is destroyed or linked again.
-        virtual void destroy(std::uint32_t handle) = 0;
-    };
-    // Not owned; null goes back to headless. Programs linked by a backend must be
-    // gone, or linked again, before it is removed.
-    static void setBackend(Backend* backend);
-    static Backend* getBackend();
-
     // An empty program, to be given its sources with an init function.
     static GLProgram* create();
     // Null when a file cannot be read (see initWithFilenames).
@@ -80,7 +63,8 @@ public:
     // Sets the standard uniforms: "u_texture" to unit 0; "u_MVPMatrix" is left to the
     // renderer, which sets its projection whenever it draws with the program.
     void updateUniforms();
-    // Makes it the current program (a backend only; headless it does nothing).
+    // Makes it the current program through the backend that linked it; headless, or
+    // once that backend has been replaced, it does nothing.
     void use();
 
     void setUniformInt(const std::string& name, int value);
@@ -98,7 +82,8 @@ public:
     // The attributes the vertex source declares, in source order.
     std::vector<std::string> getDeclaredAttributes() const;
 
-    std::uint32_t getBackendHandle() const { return m_backendHandle; }
+    // The handle of the backend that linked it, or 0 (headless, or that backend is gone).
+    std::uint32_t getBackendHandle() const;
 
 protected:
     GLProgram() = default;
@@ -114,6 +99,7 @@ private:
     std::vector<std::pair<std::string, unsigned>> m_attributes;
     std::map<std::string, UniformValue> m_uniforms;
     std::uint32_t m_backendHandle = 0;
+    std::uint64_t m_backendInstall = 0; // the install whose backend gave out the handle
     bool m_linked = false;
 };
 

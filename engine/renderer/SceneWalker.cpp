@@ -1,6 +1,7 @@
 #include "engine/renderer/SceneWalker.h"
 
 #include "engine/renderer/RenderQueue.h"
+#include "engine/scene/DrawingOrder.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/TransitionScene.h"
 
@@ -17,17 +18,12 @@ void visit(const Node& node, const AffineTransform& parentWorld, RenderQueue& qu
         visit(*transition->getOutScene(), world, queue);
         visit(*transition->getInScene(), world, queue);
     }
-    const auto& children = node.getChildren();
     if (node.drawsOwnChildren()) {
         node.draw(queue, world);
         return;
     }
-    std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        visit(*children[i], world, queue);
-    node.draw(queue, world);
-    for (; i < children.size(); ++i)
-        visit(*children[i], world, queue);
+    visitInDrawingOrder(
+        node, [&](const Node& child) { visit(child, world, queue); }, [&] { node.draw(queue, world); });
 }
 
 } // namespace

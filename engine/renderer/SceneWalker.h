@@ -1,6 +1,6 @@
 #pragma once
-// Walks a scene in drawing order and lets every visible node draw into a queue:
-// children below z-order 0 before their parent, then the parent, then the rest.
+// Walks a scene in drawing order (engine/scene/DrawingOrder.h) and lets every
+// visible node draw into a queue.
 // A transition draws its outgoing and incoming scenes, whichever is shown, under
 // its fade layer.
 

@@ -8,6 +8,7 @@
 #include <png.h>
 
 #include <filesystem>
+#include <memory>
 
 namespace engine {
 
@@ -46,17 +47,18 @@ ScreenCapture& ScreenCapture::getInstance()
 void ScreenCapture::request(CaptureCallback done, const std::string& fileName)
 {
     Request request{std::move(done), fileName};
-    if (!m_reader) {
+    const RenderBackend* backend = getRenderBackend();
+    if (!backend || !backend->readsFrames()) {
         failOnNextTick(std::move(request), "nothing is drawn without a renderer");
         return;
     }
     m_pending.push_back(std::move(request));
 }
 
-void ScreenCapture::setFrameReader(FrameReader* reader)
+void ScreenCapture::backendChanged()
 {
-    m_reader = reader;
-    if (m_reader)
+    const RenderBackend* backend = getRenderBackend();
+    if (backend && backend->readsFrames())
         return;
     std::vector<Request> orphaned;
     orphaned.swap(m_pending);
@@ -67,9 +69,13 @@ void ScreenCapture::setFrameReader(FrameReader* reader)
 void ScreenCapture::failOnNextTick(Request request, const std::string& why)
 {
     logError(kModule, "cannot capture the screen into '%s': %s", request.fileName.c_str(), why.c_str());
+    // Without a director there is no next tick, and nobody left to tell.
+    Director* director = Director::getInstanceIfAlive();
+    if (!director)
+        return;
     const std::string path = fullPathOf(request.fileName);
     auto done = std::make_shared<CaptureCallback>(std::move(request.done));
-    Director::getInstance()->getScheduler()->schedule(
+    director->getScheduler()->schedule(
         [done, path](float) {
             if (*done)
                 (*done)(false, path);
@@ -79,7 +85,8 @@ void ScreenCapture::failOnNextTick(Request request, const std::string& why)
 
 void ScreenCapture::frameDrawn()
 {
-    if (m_pending.empty() || !m_reader)
+    RenderBackend* backend = getRenderBackend();
+    if (m_pending.empty() || !backend)
         return;
     // Call-backs may ask for the next capture: those wait for the next frame.
     std::vector<Request> serving;
@@ -87,7 +94,7 @@ void ScreenCapture::frameDrawn()
     FramePixels frame;
     std::string error;
     std::string png;
-    const bool encoded = m_reader->readFrame(frame, error) && encodePng(frame, png, error);
+    const bool encoded = backend->readFrame(frame, error) && encodePng(frame, png, error);
     for (Request& request : serving) {
         const std::string path = fullPathOf(request.fileName);
         bool written = false;

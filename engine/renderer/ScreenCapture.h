@@ -2,12 +2,15 @@
 // Screen capture: a PNG of the next frame that is drawn, written into the writable
 // directory, reported through a call-back on the main thread.
 //
-// A drawing backend installs a frame reader and tells the capture when a frame has
-// been drawn (before it is presented). Without one (headless) nothing is ever
-// drawn: a request fails on the next tick with an error line. A director that is
-// paused or stopped delays both outcomes until time runs again.
+// The director tells the capture when the installed backend has drawn a frame
+// (before it is presented); the requests made before then are served from that
+// frame. A paused director still draws, a stopped one does not. When the backend
+// reads no frames (headless, or none installed) a request fails on the next tick
+// that runs the scheduler, with an error line. Requests still waiting when the
+// director is destroyed are dropped with everything else it was to run.
 
-#include <cstdint>
+#include "engine/renderer/RenderBackend.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,20 +24,6 @@ using CaptureCallback = std::function<void(bool succeeded, const std::string& pa
 // is refused (false, with an error line) like any other failed write.
 void captureScreen(CaptureCallback done, const std::string& fileName);
 
-// The drawn picture as 8-bit RGBA rows, top row first; the size in pixels.
-struct FramePixels {
-    std::vector<std::uint8_t> rgba;
-    int width = 0;
-    int height = 0;
-};
-
-class FrameReader {
-public:
-    virtual ~FrameReader() = default;
-    // The frame just drawn; false (with `error` set) when it cannot be read.
-    virtual bool readFrame(FramePixels& frame, std::string& error) = 0;
-};
-
 class ScreenCapture {
 public:
     static ScreenCapture& getInstance();
@@ -42,10 +31,12 @@ public:
     void request(CaptureCallback done, const std::string& fileName);
     bool hasPendingRequests() const { return !m_pending.empty(); }
 
-    // For drawing backends: null removes the reader (pending requests then fail on the next tick).
-    void setFrameReader(FrameReader* reader);
-    // Serves every request made before this call from the frame just drawn.
+    // Serves every request made before this call from the frame the backend has just drawn.
     void frameDrawn();
+    // After an install: requests that the new backend cannot serve fail on the next tick.
+    void backendChanged();
+    // Forgets every waiting request without calling it back.
+    void dropRequests() { m_pending.clear(); }
 
     // An opaque PNG (the alpha channel is dropped) of `frame`, as bytes.
     static bool encodePng(const FramePixels& frame, std::string& png, std::string& error);
@@ -58,7 +49,6 @@ private:
     ScreenCapture() = default;
     void failOnNextTick(Request request, const std::string& why);
 
-    FrameReader* m_reader = nullptr;
     std::vector<Request> m_pending;
     unsigned m_sequence = 0;
 };

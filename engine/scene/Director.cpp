@@ -4,6 +4,8 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/renderer/RenderBackend.h"
+#include "engine/renderer/ScreenCapture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/TransitionScene.h"
@@ -51,6 +53,8 @@ Director::~Director()
     }
     safeRelease(m_runningScene);
     safeRelease(m_nextScene);
+    // Their call-backs would come in a later director, for objects long gone.
+    ScreenCapture::getInstance().dropRequests();
     m_actionManager->removeAllActions();
     m_scheduler->unscheduleAll();
     AutoreleasePool::getInstance().drain();
@@ -178,8 +182,10 @@ void Director::mainLoop(float deltaSeconds)
     }
     if (m_nextScene)
         setNextScene();
-    if (m_frameHook && m_runningScene)
-        m_frameHook(m_runningScene);
+    if (RenderBackend* backend = getRenderBackend(); backend && m_runningScene) {
+        backend->drawFrame(*m_runningScene);
+        ScreenCapture::getInstance().frameDrawn();
+    }
     AutoreleasePool::getInstance().drain();
 }
 

@@ -3,14 +3,14 @@
 //
 // One tick (`mainLoop`) does, in this order: the running actions step, the
 // per-frame callbacks run, the interval callbacks whose time has come run (all
-// three skipped while paused); a pending scene replacement takes effect; the frame
-// is drawn by the installed frame hook; the autorelease pool is drained.
+// three skipped while paused); a pending scene replacement takes effect; the
+// installed render backend draws the running scene (see RenderBackend.h) and
+// screen captures waiting for a frame are served; the autorelease pool is drained.
 // Touches and keys arrive between ticks and are delivered also while paused.
 
 #include "engine/base/Geometry.h"
 
 #include <cstdint>
-#include <functional>
 
 namespace engine {
 
@@ -73,10 +73,6 @@ public:
     void mainLoop(float deltaSeconds);
     std::uint64_t getTotalFrames() const { return m_totalFrames; }
 
-    // What draws a frame; the desktop backend installs its renderer here.
-    using FrameHook = std::function<void(Scene* runningScene)>;
-    void setFrameHook(FrameHook hook) { m_frameHook = std::move(hook); }
-
 private:
     Director();
     ~Director();
@@ -89,7 +85,6 @@ private:
     Scheduler* m_scheduler;
     ActionManager* m_actionManager;
     EventDispatcher* m_eventDispatcher;
-    FrameHook m_frameHook;
     float m_contentScaleFactor = 1;
     double m_animationInterval = 1.0 / 60;
     std::uint64_t m_totalFrames = 0;

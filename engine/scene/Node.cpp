@@ -390,6 +390,9 @@ void Node::onExit()
 {
     m_running = false;
     m_transitionFinished = false;
+    // Parked actions are brought up to now: no time passes for them while the node is out.
+    if (!m_actions.empty())
+        Director::getInstance()->getActionManager()->targetExited(this);
     forEachChildSafely(m_children, [this](Node* child) {
         if (child->m_parent == this && child->m_running)
             child->onExit();

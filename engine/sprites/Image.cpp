@@ -1,14 +1,19 @@
 #include "engine/sprites/Image.h"
 
+#include "engine/base/Color.h"
+
 #include <png.h>
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace engine {
 
 namespace {
+
+constexpr std::size_t kSignatureBytes = 8;
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -27,17 +32,39 @@ void onPngWarning(png_structp, png_const_charp)
 {
 }
 
+struct MemorySource {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t at;
+};
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t length)
+{
+    auto* source = static_cast<MemorySource*>(png_get_io_ptr(png));
+    if (length > source->size - source->at)
+        png_error(png, "the image data ends early");
+    std::memcpy(out, source->data + source->at, length);
+    source->at += length;
+}
+
+bool hasSignature(const std::uint8_t* bytes, std::size_t size)
+{
+    return size >= kSignatureBytes && png_sig_cmp(bytes, 0, kSignatureBytes) == 0;
+}
+
+} // namespace
+
 class PngReader {
 public:
-    PngReader(std::FILE* file, std::string& error)
+    explicit PngReader(std::string& error)
     {
         m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, onPngError, onPngWarning);
         if (m_png)
             m_info = png_create_info_struct(m_png);
-        if (m_png && m_info)
-            png_init_io(m_png, file);
     }
     ~PngReader() { png_destroy_read_struct(&m_png, m_info ? &m_info : nullptr, nullptr); }
+    PngReader(const PngReader&) = delete;
+    PngReader& operator=(const PngReader&) = delete;
     bool valid() const { return m_png && m_info; }
     png_structp png() const { return m_png; }
     png_infop info() const { return m_info; }
@@ -47,63 +74,32 @@ private:
     png_infop m_info = nullptr;
 };
 
-File openPng(const std::string& path, std::string& error)
-{
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        error = "cannot open the file";
-        return nullptr;
-    }
-    png_byte signature[8];
-    if (std::fread(signature, 1, sizeof signature, file.get()) != sizeof signature
-        || png_sig_cmp(signature, 0, sizeof signature) != 0) {
-        error = "not a PNG file";
-        return nullptr;
-    }
-    return file;
-}
+namespace {
 
-} // namespace
-
-bool Image::readPngSize(const std::string& path, ImageSize& size, std::string& error)
-{
-    File file = openPng(path, error);
-    if (!file)
-        return false;
-    PngReader reader(file.get(), error);
-    if (!reader.valid()) {
-        error = "out of memory";
-        return false;
-    }
-    if (setjmp(png_jmpbuf(reader.png())))
-        return false;
-    png_set_sig_bytes(reader.png(), 8);
-    png_read_info(reader.png(), reader.info());
-    size.width = static_cast<int>(png_get_image_width(reader.png(), reader.info()));
-    size.height = static_cast<int>(png_get_image_height(reader.png(), reader.info()));
-    return true;
-}
-
-bool Image::decodePng(const std::string& path, std::string& error)
-{
-    File file = openPng(path, error);
-    if (!file)
-        return false;
-    PngReader reader(file.get(), error);
-    if (!reader.valid()) {
-        error = "out of memory";
-        return false;
-    }
+struct Decoded {
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
     std::vector<std::uint8_t> pixels;
     std::vector<png_bytep> rows;
-    if (setjmp(png_jmpbuf(reader.png())))
-        return false;
+};
+
+// The one decoder behind files and memory; the reader's source is set, past the
+// signature. libpng's errors longjmp back here, so this frame holds nothing that
+// needs a destructor: what it fills lives in the caller.
+bool readPixels(const PngReader& reader, Decoded& out, std::string& error)
+{
     png_structp png = reader.png();
     png_infop info = reader.info();
-    png_set_sig_bytes(png, 8);
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_sig_bytes(png, static_cast<int>(kSignatureBytes));
     png_read_info(png, info);
-    const png_uint_32 width = png_get_image_width(png, info);
-    const png_uint_32 height = png_get_image_height(png, info);
+    out.width = png_get_image_width(png, info);
+    out.height = png_get_image_height(png, info);
+    if (out.width > static_cast<png_uint_32>(Image::MAX_SIDE) || out.height > static_cast<png_uint_32>(Image::MAX_SIDE)) {
+        error = "the image is larger than " + std::to_string(Image::MAX_SIDE) + " pixels on a side";
+        return false;
+    }
     const int colorType = png_get_color_type(png, info);
     if (png_get_bit_depth(png, info) == 16)
         png_set_strip_16(png);
@@ -115,23 +111,102 @@ bool Image::decodePng(const std::string& path, std::string& error)
         png_set_tRNS_to_alpha(png);
     if (colorType == PNG_COLOR_TYPE_RGB || colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_PALETTE)
         png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    if (png_get_bit_depth(png, info) < 8)
+        png_set_expand(png);
+    png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
-    pixels.resize(static_cast<std::size_t>(width) * height * 4);
-    rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y)
-        rows[y] = pixels.data() + static_cast<std::size_t>(y) * width * 4;
-    png_read_image(png, rows.data());
-
-    for (std::size_t i = 0; i < pixels.size(); i += 4) {
-        const unsigned alpha = pixels[i + 3];
-        for (int c = 0; c < 3; ++c)
-            pixels[i + c] = static_cast<std::uint8_t>((pixels[i + c] * alpha + 127) / 255);
-    }
-    m_width = static_cast<int>(width);
-    m_height = static_cast<int>(height);
-    m_pixels = std::move(pixels);
+    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+    out.rows.resize(out.height);
+    for (png_uint_32 y = 0; y < out.height; ++y)
+        out.rows[y] = out.pixels.data() + static_cast<std::size_t>(y) * out.width * 4;
+    png_read_image(png, out.rows.data());
     return true;
+}
+
+File openPng(const std::string& path, std::string& error)
+{
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        error = "cannot open the file";
+        return nullptr;
+    }
+    png_byte signature[kSignatureBytes];
+    if (std::fread(signature, 1, sizeof signature, file.get()) != sizeof signature
+        || !hasSignature(signature, sizeof signature)) {
+        error = "not a PNG file";
+        return nullptr;
+    }
+    return file;
+}
+
+} // namespace
+
+bool Image::decode(const PngReader& reader, std::string& error)
+{
+    Decoded decoded;
+    if (!readPixels(reader, decoded, error))
+        return false;
+    premultiplyPixels(decoded.pixels.data(), decoded.pixels.size() / 4);
+    m_width = static_cast<int>(decoded.width);
+    m_height = static_cast<int>(decoded.height);
+    m_pixels = std::move(decoded.pixels);
+    return true;
+}
+
+bool Image::isPngData(const std::uint8_t* data, std::size_t size)
+{
+    return data && hasSignature(data, size);
+}
+
+bool Image::readPngSize(const std::string& path, ImageSize& size, std::string& error)
+{
+    File file = openPng(path, error);
+    if (!file)
+        return false;
+    PngReader reader(error);
+    if (!reader.valid()) {
+        error = "out of memory";
+        return false;
+    }
+    png_init_io(reader.png(), file.get());
+    if (setjmp(png_jmpbuf(reader.png())))
+        return false;
+    png_set_sig_bytes(reader.png(), static_cast<int>(kSignatureBytes));
+    png_read_info(reader.png(), reader.info());
+    size.width = static_cast<int>(png_get_image_width(reader.png(), reader.info()));
+    size.height = static_cast<int>(png_get_image_height(reader.png(), reader.info()));
+    return true;
+}
+
+bool Image::decodePng(const std::string& path, std::string& error)
+{
+    File file = openPng(path, error);
+    if (!file)
+        return false;
+    PngReader reader(error);
+    if (!reader.valid()) {
+        error = "out of memory";
+        return false;
+    }
+    png_init_io(reader.png(), file.get());
+    return decode(reader, error);
+}
+
+bool Image::decodePngData(const std::uint8_t* data, std::size_t size, std::string& error)
+{
+    if (!isPngData(data, size)) {
+        error = "not a PNG image";
+        return false;
+    }
+    PngReader reader(error);
+    if (!reader.valid()) {
+        error = "out of memory";
+        return false;
+    }
+    MemorySource source{data, size, kSignatureBytes};
+    png_set_read_fn(reader.png(), &source, readFromMemory);
+    return decode(reader, error);
 }
 
 } // namespace engine

@@ -1,11 +1,16 @@
 #pragma once
-// PNG files: their size from the header alone, or their pixels decoded to RGBA.
+// PNG images: their size from the header alone, or their pixels decoded to RGBA.
+// Files and bytes in memory go through the same decoder and come out alike:
+// 8-bit RGBA rows, top row first, alpha premultiplied into the colour.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+class PngReader;
 
 struct ImageSize {
     int width = 0;  // pixels
@@ -14,10 +19,17 @@ struct ImageSize {
 
 class Image {
 public:
+    // Larger images are refused from their header, before anything is allocated.
+    static constexpr int MAX_SIDE = 8192; // pixels
+
+    // Whether the bytes start with the PNG signature.
+    static bool isPngData(const std::uint8_t* data, std::size_t size);
     // Reads only the header. False (with `error` set) when the file is not a PNG.
     static bool readPngSize(const std::string& path, ImageSize& size, std::string& error);
-    // Decodes to 8-bit RGBA rows, top row first, alpha premultiplied into the colour.
+    // False (with `error` set) when the file cannot be read or is not a PNG.
     bool decodePng(const std::string& path, std::string& error);
+    // The same from the bytes of a PNG file held in memory.
+    bool decodePngData(const std::uint8_t* data, std::size_t size, std::string& error);
 
     int getWidth() const { return m_width; }
     int getHeight() const { return m_height; }
@@ -25,6 +37,8 @@ public:
     std::vector<std::uint8_t> takePixels() { return std::move(m_pixels); }
 
 private:
+    bool decode(const PngReader& reader, std::string& error);
+
     int m_width = 0;
     int m_height = 0;
     std::vector<std::uint8_t> m_pixels;

@@ -171,9 +171,8 @@ void Sprite::fillQuad(Quad& quad, const AffineTransform& world) const
     }
     const std::uint8_t alpha = getDisplayedOpacity();
     const Color3B& colour = getDisplayedColor();
-    const Color4B premultiplied(static_cast<std::uint8_t>(colour.r * alpha / 255),
-                                static_cast<std::uint8_t>(colour.g * alpha / 255),
-                                static_cast<std::uint8_t>(colour.b * alpha / 255), alpha);
+    const Color4B premultiplied(premultiplyAlpha(colour.r, alpha), premultiplyAlpha(colour.g, alpha),
+                                premultiplyAlpha(colour.b, alpha), alpha);
     const Vec2 corners[4] = {{left, bottom}, {right, bottom}, {left, top}, {right, top}};
     for (int i = 0; i < 4; ++i) {
         const Vec2 p = world.apply(corners[i]);

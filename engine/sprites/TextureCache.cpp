@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/renderer/RenderBackend.h"
 #include "engine/sprites/Image.h"
 #include "engine/sprites/Texture2D.h"
 
@@ -31,7 +32,8 @@ Texture2D* TextureCache::addImage(const std::string& name)
         return nullptr;
     }
     Texture2D* texture = Texture2D::create(path, size.width, size.height);
-    if (m_loader && !m_loader(*texture, error)) {
+    RenderBackend* backend = getRenderBackend();
+    if (backend && !backend->loadTexture(*texture, error)) {
         logError("textures", "image '%s': %s", name.c_str(), error.c_str());
         return nullptr;
     }

@@ -1,10 +1,9 @@
 #pragma once
 // Loads each image file once and hands out the same texture for it.
 //
-// Headless, only the PNG header is read. When a loader is installed (the drawing
-// backend does), it fills in what drawing needs, such as the decoded pixels.
+// The cache reads only the PNG header; the installed render backend is then given
+// each new texture to load what drawing needs (headless it needs nothing more).
 
-#include <functional>
 #include <map>
 #include <string>
 
@@ -25,14 +24,9 @@ public:
     void removeAllTextures();
     std::size_t getTextureCount() const { return m_textures.size(); }
 
-    // Called for every new texture with its full path; false rejects the file.
-    using Loader = std::function<bool(Texture2D& texture, std::string& error)>;
-    void setLoader(Loader loader) { m_loader = std::move(loader); }
-
 private:
     TextureCache() = default;
     std::map<std::string, Texture2D*> m_textures; // by full path, retained
-    Loader m_loader;
 };
 
 } // namespace engine

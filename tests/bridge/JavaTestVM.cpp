@@ -1,5 +1,6 @@
 #include "JavaTestVM.h"
 
+#include "Bridge/DesktopJavaVM.h"
 #include "engine/base/Utf8.h"
 #include "engine/platform/JniHelper.h"
 
@@ -31,11 +32,11 @@ bool JavaTestVM::start(std::string& reason)
         reason = failure;
         return false;
     }
-    engine::JavaVMSettings settings;
+    DesktopJavaVM::Settings settings;
     settings.classPath = SHYGLIMPSE_TEST_CLASS_PATH;
     settings.options = {"-Xcheck:jni", "-Xrs"};
     settings.output = [](const std::string& line) { vmOutput().push_back(line); };
-    started = engine::JniHelper::startJavaVM(settings, failure);
+    started = DesktopJavaVM::start(settings, failure);
     reason = failure;
     return started;
 }

@@ -109,6 +109,24 @@ TEST_P(EntryPoints, TweetRewardWithoutARunningSceneOnlyLogs)
     EXPECT_EQ(takeLog(), Lines{"D/NativeInterface: ツイート完了"});
 }
 
+TEST_P(EntryPoints, CallsBeforeTheLaunchAnswer0AndMakeNoDirector)
+{
+    engine::Director::destroyInstance();
+    EXPECT_EQ(windowSize("windowSizeX"), 0.0f);
+    EXPECT_EQ(windowSize("windowSizeY"), 0.0f);
+    hintNormCompleted(true);
+    tweetCompleted(true);
+    EXPECT_EQ(engine::Director::getInstanceIfAlive(), nullptr);
+    EXPECT_EQ(m_hints, 0);
+    EXPECT_EQ(takeLog(), (Lines{"D/NativeInterface: windowSizeX",
+                                "D/NativeInterface: windowSizeX before the launch: no window yet, answering 0",
+                                "D/NativeInterface: windowSizeY",
+                                "D/NativeInterface: windowSizeY before the launch: no window yet, answering 0",
+                                "D/NativeInterface: ヒントを得るためのノルマ達成",
+                                "D/NativeInterface: hintNormCompleted before the launch: ShareDeHint not dispatched",
+                                "D/NativeInterface: ツイート完了"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Bridge, EntryPoints, ::testing::Values(Route::Java, Route::Direct),
                          [](const auto& info) { return info.param == Route::Java ? "ThroughJava" : "Direct"; });
 

@@ -1,7 +1,9 @@
-// Checks the committed data set against what the game asks of it: every frame name
-// in the sheet that is loaded when the frame is used, textures that match their
-// sheets, stage files and catalogue with every key and type, fonts with the glyphs
-// the labels print, and a resource folder that stays small.
+// Checks the committed data set against what the game asks of it: the sheets and
+// frames of the data manifest (the one the game and the generator read), textures
+// that match their sheets, stage files and catalogue with every key and type, fonts
+// with the glyphs the labels print, and a resource folder that stays small.
+#include "Classes/ResourceManifest.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 #include <pugixml.hpp>
@@ -36,7 +38,7 @@ std::string resourceRoot() {
 // The game's file lookup: the search paths in order, then the name as it is.
 std::string findResource(const std::string& name) {
     const std::string root = resourceRoot();
-    for (const char* folder : {"particle", "images", "data", "fonts", "sounds", "plist"}) {
+    for (const char* folder : manifest::kSearchPaths) {
         fs::path candidate = fs::path(root) / folder / name;
         if (fs::is_regular_file(candidate)) return candidate.string();
     }
@@ -135,16 +137,19 @@ struct SheetInfo {
     unsigned width = 0, height = 0;
 };
 
-const std::vector<std::string> kSheets = {
-    "main_gameimage1.plist",        "title_gameimage.plist",        "main_gameimage_mob.plist",
-    "main_gameimage_target1.plist", "main_gameimage_target2.plist", "main_gameimage_effect.plist",
-    "help_gameimage.plist",         "main_select_gameimage1.plist", "ending_gameimage.plist",
-    "loading/main_gameimage_loading.plist"};
+// Every sheet of the manifest: the launch's, then the screens' own.
+std::vector<const manifest::SpriteSheet*> manifestSheets() {
+    std::vector<const manifest::SpriteSheet*> all(std::begin(manifest::kLaunchSheets),
+                                                  std::end(manifest::kLaunchSheets));
+    all.insert(all.end(), std::begin(manifest::kScreenSheets), std::end(manifest::kScreenSheets));
+    return all;
+}
 
 const std::map<std::string, SheetInfo>& sheets() {
     static const std::map<std::string, SheetInfo> all = [] {
         std::map<std::string, SheetInfo> m;
-        for (const std::string& plist : kSheets) {
+        for (const manifest::SpriteSheet* sheet : manifestSheets()) {
+            const std::string plist = sheet->plist;
             SheetInfo info;
             info.plist = plist;
             Value root = readPlist(plist);
@@ -189,35 +194,12 @@ Rect frameRect(const std::string& frame) {
     return {};
 }
 
-std::vector<std::string> range(const char* pattern, int from, int to, int second = 0) {
-    std::vector<std::string> out;
-    for (int i = from; i <= to; ++i) out.push_back(numbered(pattern, i, second));
-    return out;
-}
-
-std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> parts) {
-    std::vector<std::string> out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-// Sheets that stay loaded from launch on (the title unloads its own when it is left).
-const std::set<std::string> kPersistent = {"main_gameimage1.plist", "main_gameimage_mob.plist",
-                                           "main_gameimage_target1.plist", "main_gameimage_target2.plist",
-                                           "main_gameimage_effect.plist", "help_gameimage.plist"};
-
 }  // namespace
 
 TEST(ResourceSheets, TexturesMatchTheirSheetsAndHoldEveryFrame) {
-    // The game removes these textures from the cache (or batches one) by file name, so the
-    // sheet must point at exactly that file or the texture would stay loaded, or not draw.
-    const std::map<std::string, std::string> textureAskedFor = {
-        {"main_gameimage_mob.plist", "main_gameimage_mob.png"},
-        {"title_gameimage.plist", "title_gameimage.png"},
-        {"main_select_gameimage1.plist", "main_select_gameimage1.png"},
-        {"ending_gameimage.plist", "ending_gameimage.png"}};
     std::set<std::string> seen;
-    for (const std::string& plist : kSheets) {
+    for (const manifest::SpriteSheet* sheet : manifestSheets()) {
+        const std::string plist = sheet->plist;
         SCOPED_TRACE(plist);
         Value root = readPlist(plist);
         const Value* meta = root.get("metadata");
@@ -225,9 +207,9 @@ TEST(ResourceSheets, TexturesMatchTheirSheetsAndHoldEveryFrame) {
         ASSERT_NE(meta->get("format"), nullptr);
         EXPECT_EQ(meta->get("format")->number(), 2);
         ASSERT_NE(meta->get("textureFileName"), nullptr);
-        if (auto asked = textureAskedFor.find(plist); asked != textureAskedFor.end()) {
-            EXPECT_EQ(meta->get("textureFileName")->text, asked->second);
-        }
+        // The game removes textures from the cache (or batches one) by file name, so the
+        // sheet must point at exactly that file or the texture would stay loaded, or not draw.
+        EXPECT_EQ(meta->get("textureFileName")->text, sheet->texture);
         fs::path texture = fs::path(findResource(plist)).parent_path() / meta->get("textureFileName")->text;
         Png png = readPng(texture.string());
         ASSERT_TRUE(png.ok) << texture;
@@ -262,54 +244,23 @@ TEST(ResourceSheets, TexturesMatchTheirSheetsAndHoldEveryFrame) {
     }
 }
 
-TEST(ResourceSheets, EveryFrameIsInTheSheetLoadedWhenItIsUsed) {
-    const std::vector<std::string> title = concat({{"title_back_1.png", "title_back_2.png", "title_back_3.png",
-                                                    "title_title.png", "title_btn_start.png",
-                                                    "title_btn_worldranking.png", "title_btn_zantro.png",
-                                                    "title_icon_speaker_on.png", "title_icon_speaker_off.png",
-                                                    "title_icon_twitter.png", "title_icon_help.png", "title_new.png"}});
-    const std::vector<std::string> select = concat({{"main_select_back_1.png", "main_select_title.png",
-                                                     "main_select_titleback.png", "main_select_stage_lock.png"},
-                                                    range("main_select_back_2_%d.png", 1, 10),
-                                                    range("main_select_stage_%d.png", 1, 10)});
-    const std::vector<std::string> ending = {"ending_back.png", "ending_btn_nextstage.png", "ending_btn_title.png",
-                                             "ending_btn_retry.png", "ending_btn_twitter.png",
-                                             "ending_btn_stageselect.png", "ending_effect_allstageclear.png",
-                                             "ending_effect_stageclear.png", "ending_detailback.png",
-                                             "ending_newrecord.png"};
-    const std::vector<std::string> loading = {"main_pause.png", "main_btn_backgame.png", "main_btn_backtitle.png",
-                                              "main_btn_zantro.png", "loading_gage_empty.png",
-                                              "loading_gage_full.png", "loading_btn_gamestart.png",
-                                              "loading_text.png"};
-    std::vector<std::string> crowd = range("main_target_min_%d_%d.png", 1, 10, 3);
-    for (int k = 1; k <= 80; ++k) {
-        crowd.push_back(numbered("main_mob_%d_%d.png", k, 1));
-        crowd.push_back(numbered("main_mob_%d_%d.png", k, 2));
-    }
-    const std::vector<std::string> play = concat(
-        {{"main_back.png", "main_frame_back.png", "main_frame_pause.png", "main_frame_stage.png",
-          "main_frame_time_empty.png", "main_frame_time_full.png", "main_miss.png", "main_miss_2.png",
-          "main_correct.png", "main_effect_text.png", "main_effect_timeup.png", "main_taptostart.png"},
-         range("main_target_%d_%d.png", 1, 10, 3), range("main_effect_%d.png", 1, 8),
-         range("main_effect_countdown_%d.png", 1, 5)});
-
-    auto expectIn = [](const std::vector<std::string>& frames, const std::set<std::string>& allowed) {
+TEST(ResourceSheets, EveryFrameOfTheManifestIsInItsSheetAndNoOther) {
+    for (const manifest::SpriteSheet* sheet : manifestSheets()) {
+        SCOPED_TRACE(sheet->plist);
+        const std::vector<std::string> frames = manifest::frameNames(*sheet);
+        EXPECT_FALSE(frames.empty());
         for (const std::string& frame : frames) {
-            std::vector<std::string> holders = sheetsOf(frame);
-            ASSERT_EQ(holders.size(), 1u) << frame << " is in " << holders.size() << " sheets";
-            EXPECT_TRUE(allowed.count(holders[0])) << frame << " is in " << holders[0];
+            EXPECT_EQ(sheetsOf(frame), std::vector<std::string>{sheet->plist}) << frame;
         }
-    };
-    expectIn(title, {"title_gameimage.plist"});
-    std::set<std::string> launch = kPersistent;
-    launch.insert("title_gameimage.plist");
-    expectIn(range("ef_item_light_%d.png", 1, 3), launch);
-    expectIn(select, {"main_select_gameimage1.plist"});
-    expectIn(ending, {"ending_gameimage.plist"});
-    expectIn(loading, {"loading/main_gameimage_loading.plist"});
-    expectIn(crowd, {"main_gameimage_mob.plist"});
-    expectIn(play, kPersistent);
-    expectIn({"help_back.png", "help_help.png"}, {"help_gameimage.plist"});
+    }
+    // The sheet folder holds the manifest's sheets and nothing else that looks like one.
+    std::set<std::string> expected, found;
+    for (const manifest::SpriteSheet* sheet : manifestSheets()) expected.insert(sheet->plist);
+    const fs::path folder = fs::path(resourceRoot()) / manifest::kSheetFolder;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.path().extension() == ".plist") found.insert(fs::relative(entry.path(), folder).generic_string());
+    }
+    EXPECT_EQ(found, expected);
 
     for (const char* file : {"title_btn_moreapps.png", "images/share_image.png"}) {
         std::string path = findResource(file);

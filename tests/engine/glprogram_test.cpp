@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/DefaultShaders.h"
@@ -22,7 +23,7 @@ protected:
     }
     void TearDown() override
     {
-        GLProgram::setBackend(nullptr);
+        installBackend(&runner->getBackend());
         setLogSink(previousSink);
         EngineTest::TearDown();
     }
@@ -95,25 +96,29 @@ TEST_F(GLProgramTest, AMissingSourceFileGivesNullAndOneLineNamingIt)
     EXPECT_FALSE(program->link());
 }
 
+// A backend that compiles by counting: what a GL backend is asked, and when.
+struct CompilingBackend : HeadlessBackend {
+    bool linkProgram(const GLProgram& program, std::uint32_t& handle, std::string& error) override
+    {
+        linkedBindings = program.getAttributeBindings();
+        if (program.getFragmentSource().find("broken") != std::string::npos) {
+            error = "0:1: syntax error";
+            return false;
+        }
+        handle = ++lastHandle;
+        return true;
+    }
+    void useProgram(const GLProgram& program) override { used.push_back(program.getBackendHandle()); }
+    void destroyProgram(std::uint32_t handle) override { destroyed.push_back(handle); }
+    std::vector<std::pair<std::string, unsigned>> linkedBindings;
+    std::uint32_t lastHandle = 0;
+    std::vector<std::uint32_t> used, destroyed;
+};
+
 TEST_F(GLProgramTest, ABackendLinksUsesAndFreesThePrograms)
 {
-    struct RecordingBackend : GLProgram::Backend {
-        std::uint32_t link(const GLProgram& program, std::string& error) override
-        {
-            linkedBindings = program.getAttributeBindings();
-            if (program.getFragmentSource().find("broken") != std::string::npos) {
-                error = "0:1: syntax error";
-                return 0;
-            }
-            return ++lastHandle;
-        }
-        void use(const GLProgram& program) override { used.push_back(program.getBackendHandle()); }
-        void destroy(std::uint32_t handle) override { destroyed.push_back(handle); }
-        std::vector<std::pair<std::string, unsigned>> linkedBindings;
-        std::uint32_t lastHandle = 0;
-        std::vector<std::uint32_t> used, destroyed;
-    } backend;
-    GLProgram::setBackend(&backend);
+    CompilingBackend backend;
+    installBackend(&backend);
 
     GLProgram* program = standardProgram("gray.vsh", "gray.fsh");
     program->retain();
@@ -132,4 +137,25 @@ TEST_F(GLProgramTest, ABackendLinksUsesAndFreesThePrograms)
     EXPECT_FALSE(broken->link());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("syntax error"), std::string::npos) << errors[0];
+}
+
+TEST_F(GLProgramTest, AHandleIsGoodOnlyForTheBackendThatGaveItOut)
+{
+    CompilingBackend first;
+    installBackend(&first);
+    GLProgram* program = standardProgram("gray.vsh", "gray.fsh");
+    program->retain();
+    ASSERT_TRUE(program->link());
+    EXPECT_EQ(program->getBackendHandle(), 1u);
+
+    // The next backend hands out the same numbers: the old handle must not reach it.
+    CompilingBackend second;
+    installBackend(&second);
+    EXPECT_EQ(program->getBackendHandle(), 0u);
+    program->use();
+    EXPECT_TRUE(second.used.empty());
+    program->release();
+    runner->step();
+    EXPECT_TRUE(second.destroyed.empty());
+    EXPECT_TRUE(first.destroyed.empty()) << "the first backend is not asked once it is gone";
 }

@@ -150,4 +150,49 @@ TEST(ValueMap, KeepsInsertionOrderThroughEraseAndReinsert)
     EXPECT_TRUE(constant.at("missing").isNull());
 }
 
+TEST(ValueMap, AValueAssignedToANewKeyOfItsOwnMapIsReadWhole)
+{
+    // The right side of m["new"] = m["k0"] is read first; adding "new" must not
+    // move it. Sizes around every growth of the storage and the hash index.
+    for (int size : {1, 2, 3, 4, 5, 8, 9, 16, 17}) {
+        SCOPED_TRACE(size);
+        ValueMap map;
+        for (int i = 0; i < size; ++i)
+            map["k" + std::to_string(i)] = Value("a text long enough to live on the heap, number " + std::to_string(i));
+        map["new"] = map["k0"];
+        EXPECT_EQ(map.at("new").asString(), "a text long enough to live on the heap, number 0");
+        EXPECT_EQ(map.at("k0"), map.at("new"));
+        EXPECT_EQ(map.size(), static_cast<std::size_t>(size) + 1);
+    }
+}
+
+TEST(ValueMap, ReferencesOutliveInsertsAndCopiesKeepTheOrder)
+{
+    ValueMap map;
+    map.reserve(2);
+    Value& first = map["first"];
+    for (int i = 0; i < 100; ++i)
+        map["k" + std::to_string(i)] = Value(i);
+    first = Value("still here");
+    EXPECT_EQ(&map.at("first"), &first);
+    EXPECT_EQ(map.at("first").asString(), "still here");
+
+    ValueMap copy = map;
+    copy["last"] = Value(true);
+    std::vector<std::string> keys;
+    for (const auto& entry : copy)
+        keys.push_back(entry.first);
+    ASSERT_EQ(keys.size(), 102u);
+    EXPECT_EQ(keys.front(), "first");
+    EXPECT_EQ(keys[50], "k49");
+    EXPECT_EQ(keys.back(), "last");
+    EXPECT_EQ(copy.at("k99").asInt(), 99);
+
+    ValueMap moved = std::move(copy);
+    EXPECT_EQ(moved.size(), 102u);
+    EXPECT_TRUE(copy.empty()); // a map moved from is left empty, and usable
+    copy["again"] = Value(1);
+    EXPECT_EQ(copy.begin()->first, "again");
+}
+
 } // namespace

@@ -5,10 +5,11 @@
 // boundary (0, -50, 640, 1070), and one target of the first stage in a batch
 // node. The scene has no loading layer, so its own stage build stops after
 // setting the timer and leaves the field to the test. Ticks are 1/64 s, so
-// that every time of the play is a whole number of them. The audio engine
-// records its calls.
+// that every time of the play is a whole number of them. The audio calls are
+// recorded.
 
 #include "GameFixture.h"
+#include "support/RecordingAudioBackend.h"
 
 #include "GameLayer.h"
 #include "GameScene.h"
@@ -27,8 +28,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 class PlayFieldFixture : public GameFixture {
@@ -47,6 +50,7 @@ protected:
         GameFixture::SetUp();
         SoundManager::destroyInstance();
         engine::AudioEngine::getInstance().reset();
+        audioCalls = RecordingAudioBackend::install();
         runner->setTickLength(kTick);
     }
     void TearDown() override
@@ -186,13 +190,7 @@ protected:
         return sprite ? sprite->getContentSize().height : 0.0f;
     }
 
-    static std::vector<std::string> takeAudioCalls()
-    {
-        engine::AudioEngine& audio = engine::AudioEngine::getInstance();
-        std::vector<std::string> calls = audio.getRecordedCalls();
-        audio.clearRecordedCalls();
-        return calls;
-    }
+    std::vector<std::string> takeAudioCalls() { return std::exchange(*audioCalls, {}); }
     // How many of the calls started the effect.
     static long effectsPlayed(const std::vector<std::string>& calls, const std::string& file)
     {
@@ -203,6 +201,7 @@ protected:
 
     GameScene* game = nullptr;
     GameLayer* field = nullptr;
+    std::shared_ptr<RecordingAudioBackend::Journal> audioCalls;
     engine::Sprite* anchor = nullptr;
     engine::Sprite* target = nullptr;
     engine::Sprite* bigTarget = nullptr;

@@ -1,9 +1,10 @@
 #pragma once
 // The game launched headless (a 320 x 480 window) with a game scene running
 // for one stage, entered and built, as the stage select would start it; the
-// audio engine records its calls.
+// audio calls are recorded.
 
 #include "GameFixture.h"
+#include "support/RecordingAudioBackend.h"
 
 #include "ClearLayer.h"
 #include "GameScene.h"
@@ -14,7 +15,9 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class PlayFixture : public GameFixture {
@@ -24,6 +27,7 @@ protected:
         GameFixture::SetUp();
         SoundManager::destroyInstance();
         engine::AudioEngine::getInstance().reset();
+        audioCalls = RecordingAudioBackend::install();
     }
     void TearDown() override
     {
@@ -42,13 +46,7 @@ protected:
     }
 
     // The audio calls since the last time they were taken.
-    static std::vector<std::string> takeAudioCalls()
-    {
-        engine::AudioEngine& audio = engine::AudioEngine::getInstance();
-        std::vector<std::string> calls = audio.getRecordedCalls();
-        audio.clearRecordedCalls();
-        return calls;
-    }
+    std::vector<std::string> takeAudioCalls() { return std::exchange(*audioCalls, {}); }
 
     // The result screen when it is the running scene, else null.
     static ClearLayer* runningResult()
@@ -64,4 +62,5 @@ protected:
     static unsigned ticksFor(double seconds) { return static_cast<unsigned>(seconds * 60 + 0.5); }
 
     GameScene* game = nullptr;
+    std::shared_ptr<RecordingAudioBackend::Journal> audioCalls;
 };

@@ -1,12 +1,13 @@
 #pragma once
 // The game launched headless on a frame of the test's choosing (640 x 960
 // pixels, a 320 x 480 window, unless it launches another), with a store of its
-// own, a recording audio engine, no sound manager yet and an empty scene
+// own, a recording audio backend, no sound manager yet and an empty scene
 // running. Host requests leave "not called" lines without a Java VM; the
 // fixture keeps the method of each as "host <method>", in order.
 
 #include "AppDelegate.h"
 #include "StoreFixture.h"
+#include "support/RecordingAudioBackend.h"
 
 #include "Utils/GameViewHelper.h"
 #include "Utils/SoundManager.h"
@@ -22,6 +23,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The original size of a loaded frame, in design units.
@@ -77,6 +79,7 @@ protected:
     {
         shutDown();
         runner = std::make_unique<engine::HeadlessRunner>(pixels);
+        audioCalls = RecordingAudioBackend::install();
         app = std::make_unique<AppDelegate>();
         ASSERT_TRUE(runner->launch(*app));
         scene = engine::Scene::create();
@@ -84,7 +87,7 @@ protected:
         runner->step();
         hostCalls.clear();
         errors.clear();
-        engine::AudioEngine::getInstance().clearRecordedCalls();
+        audioCalls->clear();
     }
 
     // Ends the running screen. A screen unloads its sheet when it goes, so a
@@ -97,14 +100,12 @@ protected:
         runner->step();
     }
 
-    // The audio calls since the last time they were taken, without the effect ids they returned.
-    static std::vector<std::string> takeAudioCalls()
+    // The audio calls since the last time they were taken, without the ids of the effects.
+    std::vector<std::string> takeAudioCalls()
     {
-        engine::AudioEngine& audio = engine::AudioEngine::getInstance();
-        std::vector<std::string> calls = audio.getRecordedCalls();
-        audio.clearRecordedCalls();
+        std::vector<std::string> calls = std::exchange(*audioCalls, {});
         for (std::string& call : calls)
-            call = call.substr(0, call.find(" -> "));
+            call = call.substr(0, call.find(" id="));
         return calls;
     }
     std::vector<std::string> takeHostCalls()
@@ -119,6 +120,7 @@ protected:
     engine::Scene* scene = nullptr;
     std::vector<std::string> hostCalls;
     std::vector<std::string> errors;
+    std::shared_ptr<RecordingAudioBackend::Journal> audioCalls;
 
 private:
     void shutDown()

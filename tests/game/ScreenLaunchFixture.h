@@ -1,12 +1,13 @@
 #pragma once
 // The game launched headless on a frame the test chooses (pixels), with a store
-// of its own, a fresh sound manager over a recording audio engine, fresh screen
+// of its own, a fresh sound manager over a recording audio backend, fresh screen
 // metrics, and the host requests and log lines of the run collected. Without a
 // Java VM each host request leaves a "not called" line naming its method; those
 // are kept as "host <method>".
 
 #include "AppDelegate.h"
 #include "StoreFixture.h"
+#include "support/RecordingAudioBackend.h"
 
 #include "Utils/GameViewHelper.h"
 #include "Utils/SoundManager.h"
@@ -57,6 +58,7 @@ protected:
         app.reset();
         GameViewHelper::resetCachesForTesting();
         runner = std::make_unique<engine::HeadlessRunner>(frame);
+        audioCalls = RecordingAudioBackend::install();
         app = std::make_unique<AppDelegate>();
         ASSERT_TRUE(runner->launch(*app));
         runner->step();
@@ -73,13 +75,7 @@ protected:
     }
 
     std::vector<std::string> takeHostCalls() { return std::exchange(hostCalls, {}); }
-    static std::vector<std::string> takeAudioCalls()
-    {
-        engine::AudioEngine& audio = engine::AudioEngine::getInstance();
-        std::vector<std::string> calls = audio.getRecordedCalls();
-        audio.clearRecordedCalls();
-        return calls;
-    }
+    std::vector<std::string> takeAudioCalls() { return audioCalls ? std::exchange(*audioCalls, {}) : std::vector<std::string>(); }
     bool logged(const std::string& text) const
     {
         for (const std::string& line : logLines)
@@ -92,5 +88,6 @@ protected:
     std::unique_ptr<AppDelegate> app;
     std::vector<std::string> hostCalls;
     std::vector<std::string> logLines;
+    std::shared_ptr<RecordingAudioBackend::Journal> audioCalls;
     engine::LogSink previousSink;
 };

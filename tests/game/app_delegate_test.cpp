@@ -1,6 +1,8 @@
 #include "AppDelegate.h"
 #include "ResourceCatalogue.h"
+#include "Utils/SoundManager.h"
 #include "support/LogCapture.h"
+#include "support/RecordingAudioBackend.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/backends/headless/HeadlessRunner.h"
@@ -92,16 +94,16 @@ TEST_F(Launch, AnExistingViewIsKeptWithItsTitle)
 TEST_F(Launch, PreloadsMusicThenEffectsAndLoadsTheSheetsInOrder)
 {
     HeadlessRunner runner(Size(640, 960));
+    const auto calls = RecordingAudioBackend::install();
     AppDelegate app;
     ASSERT_TRUE(runner.launch(app));
     std::vector<std::string> expected;
     for (const char* music : kMusicFiles)
-        expected.push_back(std::string("preloadBackgroundMusic ") + music);
+        expected.push_back(std::string("preloadMusic ") + music);
     for (const char* effect : kEffectFiles)
         expected.push_back(std::string("preloadEffect ") + effect);
-    const auto& calls = AudioEngine::getInstance().getRecordedCalls();
-    ASSERT_GE(calls.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + static_cast<long>(expected.size())), expected);
+    ASSERT_GE(calls->size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(calls->begin(), calls->begin() + static_cast<long>(expected.size())), expected);
     for (const char* sheet : kLaunchSpriteSheets)
         EXPECT_TRUE(SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded(sheet)) << sheet;
     EXPECT_EQ(FileUtils::getInstance().getSearchPaths(),
@@ -140,10 +142,14 @@ TEST_F(Launch, TriesTheSevenSheetsInTheirFixedOrder)
 
 TEST_F(Launch, BackgroundAndForegroundOutsideAPlayResumeAtOnce)
 {
+    SoundManager::destroyInstance();
     HeadlessRunner runner(Size(640, 960));
+    const auto calls = RecordingAudioBackend::install();
     AppDelegate app;
     ASSERT_TRUE(runner.launch(app));
-    AudioEngine::getInstance().clearRecordedCalls();
+    // A looping effect, so that pausing and resuming every effect has one to act on.
+    const unsigned int loop = SoundManager::getInstance()->playSound("SE_Voice.mp3", true, 1.0f, 0.0f, 1.0f);
+    calls->clear();
     runner.enterBackground();
     Director* director = Director::getInstance();
     EXPECT_TRUE(director->isPaused());
@@ -151,9 +157,9 @@ TEST_F(Launch, BackgroundAndForegroundOutsideAPlayResumeAtOnce)
     runner.enterForeground();
     EXPECT_FALSE(director->isPaused());
     EXPECT_TRUE(director->isAnimating());
-    EXPECT_EQ(AudioEngine::getInstance().getRecordedCalls(),
-              (std::vector<std::string>{"pauseBackgroundMusic", "pauseAllEffects", "resumeAllEffects",
-                                        "resumeBackgroundMusic"}));
+    EXPECT_EQ(*calls, (std::vector<std::string>{"pauseMusic", "pauseEffect " + std::to_string(loop),
+                                                "resumeEffect " + std::to_string(loop), "resumeMusic"}));
+    SoundManager::destroyInstance();
 }
 
 } // namespace

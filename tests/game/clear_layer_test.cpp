@@ -307,7 +307,7 @@ TEST_F(ClearLayerTest, EndOfTheEnteringTransitionCountsThePlay)
     runner->advance(0.35);
     EXPECT_EQ(PrivateUserDefault::getPlayCount(), 1);
     EXPECT_EQ(takeHostCalls(), (Calls{"host reportFlurryWithGameCount", "host showOptionalAd"}));
-    EXPECT_EQ(takeAudioCalls(), Calls{"playBackgroundMusic BGM_Result.mp3 loop=1"});
+    EXPECT_EQ(takeAudioCalls(), Calls{"playMusic BGM_Result.mp3 loop=1"});
 
     ASSERT_NE(show(false, 3), nullptr);
     EXPECT_EQ(PrivateUserDefault::getPlayCount(), 2);
@@ -317,7 +317,7 @@ TEST_F(ClearLayerTest, EndOfTheEnteringTransitionCountsThePlay)
 
 TEST_F(ClearLayerTest, ButtonsChangeTheSceneAndTellTheHost)
 {
-    const Calls leaving = {"stopBackgroundMusic release=0", "playEffect SE_Enter.mp3 loop=0 pitch=1 pan=0 gain=1"};
+    const Calls leaving = {"stopMusic release=0", "playEffect SE_Enter.mp3 loop=0 pitch=1 pan=0 gain=1"};
     const Calls staying = {"playEffect SE_Enter.mp3 loop=0 pitch=1 pan=0 gain=1"};
     struct ButtonCase {
         const char* name;

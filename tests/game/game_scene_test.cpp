@@ -323,7 +323,7 @@ TEST_F(GameSceneTest, ThePlayEndsOnceAndTheResultFollowsAfterTheWaitOfItsEnd)
         EXPECT_TRUE(game->getIsGameOver());
         EXPECT_EQ(game->getIsGameClear(), found);
         EXPECT_FALSE(game->getPauseMenu()->isEnabled());
-        EXPECT_TRUE(contains(takeAudioCalls(), "stopBackgroundMusic release=0"));
+        EXPECT_TRUE(contains(takeAudioCalls(), "stopMusic release=0"));
 
         runner->step(ticksFor(found ? 2.0 : 3.0) - 1);
         EXPECT_EQ(Director::getInstance()->getRunningScene(), game);
@@ -434,7 +434,7 @@ TEST_F(GameSceneTest, PausingOpensOneMenuAndStopsTheEngineAndTheMusic)
     EXPECT_FALSE(game->getPauseMenu()->isEnabled());
     ASSERT_NE(game->getInputLayer(), nullptr);
     EXPECT_FALSE(game->getInputLayer()->isTouchEnabled());
-    EXPECT_TRUE(contains(takeAudioCalls(), "pauseBackgroundMusic"));
+    EXPECT_TRUE(contains(takeAudioCalls(), "pauseMusic"));
 
     game->pauseGame(false);
     int menus = 0;
@@ -479,6 +479,8 @@ TEST_F(GameSceneTest, ThePlayStaysPausedAfterTheBackgroundOnlyWhileItRuns)
             if (c.end)
                 game->gameEnd(false);
         }
+        // A looping effect, for the coming back to resume or leave paused.
+        const unsigned int loop = engine::AudioEngine::getInstance().playEffect("SE_Voice.mp3", true);
         takeAudioCalls();
         runner->enterBackground();
         EXPECT_TRUE(Director::getInstance()->isPaused());
@@ -488,7 +490,7 @@ TEST_F(GameSceneTest, ThePlayStaysPausedAfterTheBackgroundOnlyWhileItRuns)
         runner->enterForeground();
         EXPECT_EQ(Director::getInstance()->isPaused(), c.pauseMenu);
         const std::vector<std::string> calls = takeAudioCalls();
-        EXPECT_EQ(contains(calls, "resumeAllEffects"), !c.pauseMenu);
+        EXPECT_EQ(contains(calls, "resumeEffect " + std::to_string(loop)), !c.pauseMenu);
         if (c.pauseMenu) {
             game->restartTouched();
             EXPECT_FALSE(Director::getInstance()->isPaused());

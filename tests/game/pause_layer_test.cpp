@@ -1,5 +1,6 @@
 #include "GameFixture.h"
 #include "support/LogCapture.h"
+#include "support/RecordingAudioBackend.h"
 
 #include "MeterSprite.h"
 #include "PauseDelegate.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -103,6 +105,7 @@ protected:
         GameFixture::SetUp();
         SoundManager::destroyInstance();
         AudioEngine::getInstance().reset();
+        audioCalls = RecordingAudioBackend::install();
         delegate.events = &events;
         // Host requests are made without a Java VM here: each one leaves a line naming its method.
         previousSink = setLogSink([this](const std::string& line) {
@@ -177,6 +180,7 @@ protected:
 
     Recorder delegate;
     std::vector<std::string> events;
+    std::shared_ptr<RecordingAudioBackend::Journal> audioCalls;
     LogSink previousSink;
     PauseLayer* layer = nullptr;
     std::vector<int> drawn;
@@ -530,7 +534,10 @@ TEST_F(PauseLayerTest, ButtonCallbacks)
             if (c.isLoading)
                 finishLoading();
             RefPtr<PauseLayer> kept(layer);
-            AudioEngine::getInstance().clearRecordedCalls();
+            // A looping effect, for the buttons that stop every effect to stop.
+            AudioEngine::getInstance().stopAllEffects();
+            const unsigned int loop = AudioEngine::getInstance().playEffect("SE_Voice.mp3", true);
+            audioCalls->clear();
             events.clear();
 
             runner->tap(worldCentreOf(item(c.menu, c.button)));
@@ -541,8 +548,8 @@ TEST_F(PauseLayerTest, ButtonCallbacks)
                     expected.push_back(event);
             EXPECT_EQ(events, expected);
             EXPECT_EQ(kept->getParent() == nullptr, c.closes);
-            EXPECT_EQ(AudioEngine::getInstance().getRecordedCalls(),
-                      c.stopsEffects ? std::vector<std::string>{"stopAllEffects"} : std::vector<std::string>{});
+            EXPECT_EQ(*audioCalls, c.stopsEffects ? std::vector<std::string>{"stopEffect " + std::to_string(loop)}
+                                                  : std::vector<std::string>{});
             scene->removeAllChildren();
             runner->step();
         }

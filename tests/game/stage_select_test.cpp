@@ -228,7 +228,7 @@ TEST_F(StageSelectTest, EnteringTellsTheHostAndPlaysTheTitleMusic)
 {
     ASSERT_NE(show(), nullptr);
     EXPECT_EQ(takeHostCalls(), Calls{"host onSceneEnter"});
-    EXPECT_EQ(takeAudioCalls(), Calls{"playBackgroundMusic BGM_Title.mp3 loop=1"});
+    EXPECT_EQ(takeAudioCalls(), Calls{"playMusic BGM_Title.mp3 loop=1"});
 }
 
 TEST_F(StageSelectTest, StageButtonsStartOnlyOpenStages)
@@ -247,7 +247,7 @@ TEST_F(StageSelectTest, StageButtonsStartOnlyOpenStages)
 
         runner->tap(worldCentreOf(stageButton(c.stage)));
         EXPECT_EQ(takeHostCalls(), c.starts ? Calls{"host reportFlurryWithEvent"} : Calls{});
-        EXPECT_EQ(takeAudioCalls(), c.starts ? (Calls{"stopBackgroundMusic release=0", kEnter}) : Calls{});
+        EXPECT_EQ(takeAudioCalls(), c.starts ? (Calls{"stopMusic release=0", kEnter}) : Calls{});
         runner->advance(1);
         Scene* running = Director::getInstance()->getRunningScene();
         if (c.starts) {

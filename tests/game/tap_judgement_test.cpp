@@ -176,7 +176,7 @@ TEST_F(TapTest, AFoundTargetRunsTheCloseUpToTheEndOfThePlay)
     EXPECT_TRUE(field->getIsCorrect());
     const std::vector<std::string> calls = takeAudioCalls();
     EXPECT_EQ(effectsPlayed(calls, "SE_Zoom.mp3"), 1);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "stopBackgroundMusic release=0"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "stopMusic release=0"), 1);
     EXPECT_EQ(field->getActionByTag(GameLayer::kFollowActionTag), nullptr);
     EXPECT_EQ(field->getAnchorPoint(), Vec2(zoomPoint.x / kField.width, zoomPoint.y / kField.height));
     EXPECT_EQ(field->convertToWorldSpace(zoomPoint), zoomOnScreen);
@@ -247,7 +247,7 @@ TEST_F(TapTest, AtTimeUpTheCameraGlidesToTheTargetAndMarksItBeforeThePlayEnds)
     EXPECT_EQ(field->getMissInterval(), missInterval + kTick);
     const std::vector<std::string> calls = takeAudioCalls();
     EXPECT_EQ(effectsPlayed(calls, "SE_GameOver.mp3"), 1);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "stopBackgroundMusic release=0"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "stopMusic release=0"), 1);
 
     // From now on taps neither find nor miss, and the clock stands.
     tap(targetCentreOnScreen());

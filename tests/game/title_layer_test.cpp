@@ -8,6 +8,7 @@
 #include "Utils/MenuItemSpriteFrame.h"
 #include "Utils/PrivateUserDefault.h"
 
+#include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/base/RefPtr.h"
 #include "engine/labels/Label.h"
 #include "engine/menus.h"
@@ -78,7 +79,8 @@ std::vector<float> rowXs(const std::vector<float>& widths, float padding)
 }
 
 // A two-by-two picture, as a drawing backend would read it.
-struct StillFrame : FrameReader {
+struct StillFrame : HeadlessBackend {
+    bool readsFrames() const override { return true; }
     bool readFrame(FramePixels& frame, std::string&) override
     {
         frame.width = 2;
@@ -97,7 +99,8 @@ protected:
     }
     void TearDown() override
     {
-        ScreenCapture::getInstance().setFrameReader(nullptr);
+        if (runner)
+            installBackend(&runner->getBackend());
         title = nullptr;
         ScreenLaunchFixture::TearDown();
         TitleLayer::setClock({});
@@ -322,7 +325,7 @@ TEST_F(TitleScreen, EnteringShowsTheBestScoreAndTheDueBadge)
         }
         showTitle();
         EXPECT_EQ(enterHostCalls, std::vector<std::string>{"onSceneEnter"});
-        EXPECT_EQ(enterAudioCalls, std::vector<std::string>{"playBackgroundMusic BGM_Title.mp3 loop=1"});
+        EXPECT_EQ(enterAudioCalls, std::vector<std::string>{"playMusic BGM_Title.mp3 loop=1"});
         EXPECT_EQ(title->getBestLabel()->getString(), c.bestText);
 
         Node* badge = child(TitleLayer::kTagNewBadge);
@@ -472,7 +475,7 @@ struct HandlerCase {
 TEST_F(TitleScreen, EachButtonPlaysItsSoundAndAsksTheHost)
 {
     const HandlerCase cases[] = {
-        {"start", 7, 12, {"reportFlurryWithEvent"}, {"stopBackgroundMusic release=0", kEnterEffect}},
+        {"start", 7, 12, {"reportFlurryWithEvent"}, {"stopMusic release=0", kEnterEffect}},
         {"ranking", 7, 13, {"rankingShowLeaderBoard", "reportFlurryWithEvent", "showOptionalAdRank"}, {kEnterEffect}},
         {"more apps", 8, 15, {"showWallAd", "reportFlurryWithEvent"}, {kEnterEffect}},
         {"maker's apps", 8, 16, {"launchWebView", "reportFlurryWithEvent"}, {kEnterEffect}},
@@ -554,7 +557,7 @@ TEST_F(TitleScreen, SoundToggleStartsFromTheSavedSwitchesAndSwitchesBoth)
         SoundManager::getInstance()->setSoundEnable(c.soundOn);
         SoundManager::getInstance()->setBackgroundMusicEnable(c.musicOn);
         showTitle();
-        EXPECT_EQ(countStartingWith(enterAudioCalls, "playBackgroundMusic"), c.musicOn ? 1u : 0u);
+        EXPECT_EQ(countStartingWith(enterAudioCalls, "playMusic"), c.musicOn ? 1u : 0u);
         auto* toggle = dynamic_cast<MenuItemToggle*>(item(9, 17));
         ASSERT_NE(toggle, nullptr);
         EXPECT_EQ(toggle->getSelectedIndex(), c.index);
@@ -569,8 +572,8 @@ TEST_F(TitleScreen, SoundToggleStartsFromTheSavedSwitchesAndSwitchesBoth)
             EXPECT_EQ(takeHostCalls(), std::vector<std::string>{"reportFlurryWithEvent"});
             const std::vector<std::string> audio = takeAudioCalls();
             EXPECT_EQ(countStartingWith(audio, "playEffect"), 0u);
-            EXPECT_EQ(countStartingWith(audio, "playBackgroundMusic BGM_Title.mp3 loop=1"), on ? 1u : 0u);
-            EXPECT_EQ(countStartingWith(audio, "stopBackgroundMusic"), on ? 0u : 1u);
+            EXPECT_EQ(countStartingWith(audio, "playMusic BGM_Title.mp3 loop=1"), on ? 1u : 0u);
+            EXPECT_EQ(countStartingWith(audio, "stopMusic"), on ? 0u : 1u);
             EXPECT_EQ(SoundManager::getInstance()->isSoundEnable(), on);
             EXPECT_EQ(SoundManager::getInstance()->isBackgroundMusicEnable(), on);
             EXPECT_EQ(UserDefault::getInstance().getBoolForKey("sound_state", !on), !on);
@@ -593,7 +596,7 @@ TEST_F(TitleScreen, AWrittenCaptureIsSharedWithTheText)
 {
     StillFrame reader;
     openTitle();
-    ScreenCapture::getInstance().setFrameReader(&reader);
+    installBackend(&reader);
     tapItem(9, 18);
     takeHostCalls();
     ScreenCapture::getInstance().frameDrawn();
@@ -605,7 +608,7 @@ TEST_F(TitleScreen, TheCaptureAnswerMayComeAfterTheTitleIsGone)
 {
     StillFrame reader;
     openTitle();
-    ScreenCapture::getInstance().setFrameReader(&reader);
+    installBackend(&reader);
     tapItem(9, 18);
     takeHostCalls();
     run(Scene::create());

@@ -252,8 +252,43 @@ TEST_F(Animations, PatternsCountUpOrDownAndKeepTheLastFrame)
     EXPECT_FALSE(down->getRestoreOriginalFrame());
     EXPECT_EQ(AnimateCreator::createAnimation("main_effect_%d.png", 4, 4, 0.1f)->getFrames().size(), 1u);
     EXPECT_NEAR(AnimateCreator::createAnimate("main_effect_%d.png", 1, 8, 0.1f)->getDuration(), 0.8f, 1e-6);
-    EXPECT_EQ(CommonFunction::createCCAnimation({"main_effect_1.png", "main_effect_5.png"}, 0.2f)->getFrames().size(),
-              2u);
+    EXPECT_EQ(
+        CommonFunction::createFrameAnimation({"main_effect_1.png", "main_effect_5.png"}, 0.2f)->getFrames().size(),
+        2u);
+}
+
+TEST_F(Animations, MissingFramesAreOneErrorLineNamingThemAndTheRestPlays)
+{
+    struct Case {
+        const char* name;
+        std::function<Animation*()> make;
+        std::size_t frames;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"pattern past the last frame", [] { return AnimateCreator::createAnimation("main_effect_%d.png", 7, 9, 0.1f); },
+         2, "frame 'main_effect_9.png'"},
+        {"list with a gap",
+         [] {
+             return CommonFunction::createFrameAnimation({"main_effect_1.png", "main_effect_0.png", "main_effect_2.png"},
+                                                         0.1f);
+         },
+         2, "frame 'main_effect_0.png'"},
+        {"no frame at all",
+         [] { return CommonFunction::createFrameAnimate("main_nothing_%d.png", 1, 2, 0.1f)->getAnimation(); }, 0,
+         "frames 'main_nothing_1.png', 'main_nothing_2.png'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        Animation* animation = c.make();
+        ASSERT_NE(animation, nullptr);
+        EXPECT_EQ(animation->getFrames().size(), c.frames);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0].rfind("error: animations: ", 0), 0u) << log.lines[0];
+        EXPECT_NE(log.lines[0].find(c.named), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].find("plays " + std::to_string(c.frames) + " of"), std::string::npos) << log.lines[0];
+    }
 }
 
 TEST_F(Animations, FrameSwapShowsFromTheNextTick)

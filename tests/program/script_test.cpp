@@ -1,6 +1,8 @@
 #include "Script.h"
 #include "ScriptPlayer.h"
 
+#include "engine/platform/Runner.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,21 +48,22 @@ TEST(Script, BadLinesAreNamedByFileAndLine)
     }
 }
 
-class Recorder : public ScriptTarget {
+// A runner that only writes down what it is asked to do.
+class Recorder : public engine::Runner {
 public:
     void step(unsigned ticks) override { log.push_back("step " + std::to_string(ticks)); }
-    float tickLength() const override { return 1.0f / 60; }
-    void touchDown(const engine::Vec2& p) override { log.push_back("down " + text(p)); }
-    void touchMove(const engine::Vec2& p) override { log.push_back("move " + text(p)); }
-    void touchUp(const engine::Vec2& p) override { log.push_back("up " + text(p)); }
-    void background() override { log.push_back("background"); }
-    void foreground() override { log.push_back("foreground"); }
-    bool screenshot(const std::string&, std::string& error) override
+    void run(std::optional<unsigned>) override { log.push_back("run"); }
+    float getTickLength() const override { return 1.0f / 60; }
+    std::uint64_t getTicks() const override { return 0; }
+    void touchDown(int id, const engine::Vec2& p) override { log.push_back("down " + text(id, p)); }
+    void touchMove(int id, const engine::Vec2& p) override { log.push_back("move " + text(id, p)); }
+    void touchUp(int id, const engine::Vec2& p) override { log.push_back("up " + text(id, p)); }
+    void enterBackground() override { log.push_back("background"); }
+    void enterForeground() override { log.push_back("foreground"); }
+    static std::string text(int id, const engine::Vec2& p)
     {
-        error = "no window";
-        return false;
+        return std::to_string(id) + "@" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y));
     }
-    static std::string text(const engine::Vec2& p) { return std::to_string(int(p.x)) + "," + std::to_string(int(p.y)); }
     std::vector<std::string> log;
 };
 
@@ -71,18 +74,18 @@ TEST(ScriptPlayer, DragMovesOncePerTickAndEndsAtItsEnd)
     ASSERT_TRUE(parseScript("wait 0.5\ndrag 0 0 30 60 0.05\n", "s.txt", commands, error));
     Recorder target;
     ASSERT_TRUE(playScript(commands, "s.txt", target, error));
-    EXPECT_EQ(target.log, (std::vector<std::string>{"step 30", "down 0,0", "step 1", "move 10,20", "step 1",
-                                                     "move 20,40", "step 1", "move 30,60", "up 30,60"}));
+    EXPECT_EQ(target.log, (std::vector<std::string>{"step 30", "down 0@0,0", "step 1", "move 0@10,20", "step 1",
+                                                     "move 0@20,40", "step 1", "move 0@30,60", "up 0@30,60"}));
 }
 
-TEST(ScriptPlayer, AFailingCommandStopsWithItsLine)
+TEST(ScriptPlayer, AScreenshotWithoutAWindowStopsWithItsLine)
 {
     std::vector<ScriptCommand> commands;
     std::string error;
     ASSERT_TRUE(parseScript("wait 1\nscreenshot x.png\nwait 1\n", "s.txt", commands, error));
     Recorder target;
     EXPECT_FALSE(playScript(commands, "s.txt", target, error));
-    EXPECT_EQ(error, "s.txt:2: no window");
+    EXPECT_EQ(error, "s.txt:2: screenshots need a window (run without --headless)");
     EXPECT_EQ(target.log.size(), 1u);
 }
 

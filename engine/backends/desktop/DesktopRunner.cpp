@@ -3,8 +3,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/platform/Application.h"
+#include "engine/renderer/RenderBackend.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
 
@@ -30,7 +29,7 @@ constexpr double kLongestTick = 0.25;
 } // namespace
 
 std::unique_ptr<DesktopRunner> DesktopRunner::create(const std::string& title, const Size& frameSize,
-                                                     std::string& error)
+                                                     std::string& error, const AudioOpener& openAudio)
 {
     // Touches come as finger events; SDL's copies of them as mouse events would double them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -41,11 +40,13 @@ std::unique_ptr<DesktopRunner> DesktopRunner::create(const std::string& title, c
     if (!renderer)
         return nullptr;
     log("desktop: %s", window->describeContext().c_str());
-    return std::unique_ptr<DesktopRunner>(new DesktopRunner(frameSize, std::move(window), std::move(renderer)));
+    std::unique_ptr<AudioBackend> audio = openAudio ? openAudio() : nullptr;
+    return std::unique_ptr<DesktopRunner>(
+        new DesktopRunner(frameSize, std::move(window), std::move(renderer), std::move(audio)));
 }
 
 DesktopRunner::DesktopRunner(const Size& frameSize, std::unique_ptr<DesktopWindow> window,
-                             std::unique_ptr<GLRenderer> renderer)
+                             std::unique_ptr<GLRenderer> renderer, std::unique_ptr<AudioBackend> audio)
     : m_window(std::move(window)), m_renderer(std::move(renderer)), m_input(*m_window)
 {
     Director::destroyInstance();
@@ -53,23 +54,18 @@ DesktopRunner::DesktopRunner(const Size& frameSize, std::unique_ptr<DesktopWindo
     // The device's pixels; on HiDPI screens the window's own may be more or fewer.
     View::setDefaultFrameSize(frameSize);
     Director::getInstance();
-    m_renderer->install();
+    installBackend(m_renderer.get(), std::move(audio));
 }
 
 DesktopRunner::~DesktopRunner()
 {
     AutoreleasePool::getInstance().drain();
     Director::destroyInstance();
+    if (getRenderBackend() == m_renderer.get())
+        installBackend(nullptr);
     AudioEngine::getInstance().reset();
     m_renderer.reset();
     m_window.reset();
-}
-
-bool DesktopRunner::launch(Application& application)
-{
-    const bool launched = application.applicationDidFinishLaunching();
-    AutoreleasePool::getInstance().drain();
-    return launched;
 }
 
 void DesktopRunner::pumpEvents()
@@ -77,6 +73,8 @@ void DesktopRunner::pumpEvents()
     SDL_Event event;
     while (SDL_PollEvent(&event))
         m_input.handle(event);
+    if (m_input.isQuitRequested())
+        requestQuit();
 }
 
 void DesktopRunner::tick(float seconds)
@@ -127,24 +125,6 @@ void DesktopRunner::run(std::optional<unsigned> maxTicks)
         if (spare > 0.001)
             SDL_Delay(static_cast<Uint32>(spare * 1000));
     }
-}
-
-void DesktopRunner::touchDown(int id, const Vec2& location)
-{
-    Director::getInstance()->getEventDispatcher()->dispatchTouches(EventTouch::Phase::BEGAN, {TouchPoint{id, location}});
-    AutoreleasePool::getInstance().drain();
-}
-
-void DesktopRunner::touchMove(int id, const Vec2& location)
-{
-    Director::getInstance()->getEventDispatcher()->dispatchTouches(EventTouch::Phase::MOVED, {TouchPoint{id, location}});
-    AutoreleasePool::getInstance().drain();
-}
-
-void DesktopRunner::touchUp(int id, const Vec2& location)
-{
-    Director::getInstance()->getEventDispatcher()->dispatchTouches(EventTouch::Phase::ENDED, {TouchPoint{id, location}});
-    AutoreleasePool::getInstance().drain();
 }
 
 } // namespace engine

@@ -4,51 +4,56 @@
 // as long as the last frame took, paced by vsync or, without it, by sleeping to
 // the director's frame interval; in fixed steps (`step`, for scripts) every tick is
 // 1/60 s and is drawn, as fast as the machine goes, so screenshots are exact.
-// Input is injected like the headless runner's, in window design units.
+// Input is injected like the headless runner's, in window design units; closing
+// the window asks for a quit.
 //
 // The runner owns the director for its lifetime, like the headless runner, and
-// tears it down while the GL context still exists.
+// tears it down while the GL context still exists. It installs its renderer, and
+// the audio backend it is given, as the engine's backend in one call, and
+// uninstalls the renderer when it goes.
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/backends/desktop/DesktopInput.h"
 #include "engine/backends/desktop/DesktopWindow.h"
 #include "engine/backends/desktop/FrameTimes.h"
 #include "engine/backends/desktop/GLRenderer.h"
+#include "engine/platform/Runner.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace engine {
 
-class Application;
-
-class DesktopRunner {
+class DesktopRunner : public Runner {
 public:
     static constexpr float FIXED_TICK = 1.0f / 60;
 
-    // Null with `error` set (one line) when no window with a GL context can be made.
-    // `frameSize`: the window in pixels, which becomes the view's frame.
-    static std::unique_ptr<DesktopRunner> create(const std::string& title, const Size& frameSize, std::string& error);
+    // Opens the sound of the window's run: null keeps it silent.
+    using AudioOpener = std::function<std::unique_ptr<AudioBackend>()>;
+
+    // Null with `error` set (one line) when no window with a GL context can be made;
+    // `openAudio` is called only once there is one. `frameSize`: the window in pixels,
+    // which becomes the view's frame.
+    static std::unique_ptr<DesktopRunner> create(const std::string& title, const Size& frameSize, std::string& error,
+                                                 const AudioOpener& openAudio = {});
     DesktopRunner(const DesktopRunner&) = delete;
     DesktopRunner& operator=(const DesktopRunner&) = delete;
-    ~DesktopRunner();
-
-    bool launch(Application& application);
+    ~DesktopRunner() override;
 
     // Fixed ticks of 1/60 s, each drawn and presented, without waiting; while the
     // frame loop is stopped no time passes. Returns early when the window closes.
-    void step(unsigned ticks = 1);
+    void step(unsigned ticks = 1) override;
     // Real time until the window is closed, or until `maxTicks` ticks have run.
-    void run(std::optional<unsigned> maxTicks);
-    bool isQuitRequested() const { return m_input.isQuitRequested(); }
-    std::uint64_t getTicks() const { return m_ticks; }
+    void run(std::optional<unsigned> maxTicks) override;
+    float getTickLength() const override { return FIXED_TICK; }
+    std::uint64_t getTicks() const override { return m_ticks; }
 
-    void touchDown(int id, const Vec2& location);
-    void touchMove(int id, const Vec2& location);
-    void touchUp(int id, const Vec2& location);
-    void enterBackground() { m_input.enterBackground(); }
-    void enterForeground() { m_input.enterForeground(); }
+    // As minimising and restoring the window do: held fingers are cancelled first.
+    void enterBackground() override { m_input.enterBackground(); }
+    void enterForeground() override { m_input.enterForeground(); }
     // Only the quit request is taken from the window while a script plays.
     void setPlayerInputEnabled(bool enabled) { m_input.setPlayerInputEnabled(enabled); }
 
@@ -58,7 +63,8 @@ public:
     const FrameTimes& getFrameTimes() const { return m_frameTimes; }
 
 private:
-    DesktopRunner(const Size& frameSize, std::unique_ptr<DesktopWindow> window, std::unique_ptr<GLRenderer> renderer);
+    DesktopRunner(const Size& frameSize, std::unique_ptr<DesktopWindow> window, std::unique_ptr<GLRenderer> renderer,
+                  std::unique_ptr<AudioBackend> audio);
     void pumpEvents();
     void tick(float seconds);
 

@@ -44,7 +44,7 @@ std::unique_ptr<GLRenderer> GLRenderer::create(const DesktopWindow& window, std:
 }
 
 GLRenderer::GLRenderer(const DesktopWindow& window)
-    : m_window(window), m_gl(window.gl()), m_programBackend(window.gl()), m_textures(window.gl(), decodeThreads())
+    : m_window(window), m_gl(window.gl()), m_programs(window.gl()), m_textures(window.gl(), decodeThreads())
 {
 }
 
@@ -88,28 +88,30 @@ bool GLRenderer::init(std::string& error)
 
 GLRenderer::~GLRenderer()
 {
-    if (m_installed) {
-        if (Director* director = Director::getInstanceIfAlive())
-            director->setFrameHook(nullptr);
-        ScreenCapture::getInstance().setFrameReader(nullptr);
-        if (GLProgram::getBackend() == &m_programBackend)
-            GLProgram::setBackend(nullptr);
-    }
     m_gl.DeleteBuffers(VERTEX_BUFFERS, m_vertexBuffers);
     m_gl.DeleteBuffers(1, &m_indexBuffer);
     m_gl.DeleteTextures(1, &m_whiteTexture);
 }
 
-void GLRenderer::install()
+bool GLRenderer::loadTexture(Texture2D& texture, std::string&)
 {
-    m_installed = true;
-    m_textures.install();
-    GLProgram::setBackend(&m_programBackend);
-    ScreenCapture::getInstance().setFrameReader(this);
-    Director::getInstance()->setFrameHook([this](Scene* scene) {
-        drawFrame(*scene);
-        ScreenCapture::getInstance().frameDrawn();
-    });
+    return m_textures.startDecode(texture);
+}
+
+bool GLRenderer::linkProgram(const GLProgram& program, std::uint32_t& handle, std::string& error)
+{
+    handle = m_programs.link(program, error);
+    return handle != 0;
+}
+
+void GLRenderer::useProgram(const GLProgram& program)
+{
+    m_programs.use(program);
+}
+
+void GLRenderer::destroyProgram(std::uint32_t handle)
+{
+    m_programs.destroy(handle);
 }
 
 bool GLRenderer::takeDrawnFrame()
@@ -146,7 +148,7 @@ const GLShaderProgram& GLRenderer::programFor(const GLProgram* program) const
 {
     // A program linked before the renderer came has nothing to run here: the default draws instead.
     if (program)
-        if (const GLShaderProgram* linked = m_programBackend.find(*program))
+        if (const GLShaderProgram* linked = m_programs.find(*program))
             return *linked;
     return *m_defaultProgram;
 }
@@ -164,10 +166,10 @@ void GLRenderer::uploadQuads()
     m_gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quads * sizeof(Quad)), m_drawList.getQuads());
 }
 
-void GLRenderer::drawFrame(const Node& root)
+void GLRenderer::drawFrame(const Scene& scene)
 {
     m_drawList.clear();
-    drawScene(root, m_drawList);
+    drawScene(scene, m_drawList);
     m_textures.prepare(m_drawList);
     // One frame in flight: the last frame was rasterised while this one was walked.
     // Without the wait, swaps that do not throttle (off screen, no vsync) let a software
@@ -197,7 +199,7 @@ void GLRenderer::drawFrame(const Node& root)
             if (&program != currentProgram) {
                 program.use(projection);
                 if (&program != m_defaultProgram.get())
-                    m_programBackend.use(*command.program);
+                    m_programs.use(*command.program);
                 currentProgram = &program;
             }
             if (texture != currentTexture) {

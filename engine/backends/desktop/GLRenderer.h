@@ -8,15 +8,15 @@
 // maps the window's design units onto the frame as the view's policy places them.
 // Once the scene stops growing, a frame allocates nothing.
 //
-// Installed, it is the director's frame hook, the texture cache's loader, the
-// screen capture's frame reader and the shader programs' backend (a node's own
-// program draws with the same projection); it removes all four when it goes.
+// It is the desktop render backend: besides the frames it loads the textures (see
+// TextureUploader), reads frames back and links the shader programs (a node's own
+// program draws with the same projection). The desktop runner installs it.
 
-#include "engine/backends/desktop/GLProgramBackend.h"
+#include "engine/backends/desktop/GLPrograms.h"
 #include "engine/backends/desktop/GLShaderProgram.h"
 #include "engine/backends/desktop/TextureUploader.h"
 #include "engine/renderer/DrawList.h"
-#include "engine/renderer/ScreenCapture.h"
+#include "engine/renderer/RenderBackend.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,7 +25,6 @@ namespace engine {
 
 class DesktopWindow;
 class GLProgram;
-class Node;
 
 struct RenderStats {
     std::uint64_t frames = 0;
@@ -35,7 +34,7 @@ struct RenderStats {
     std::size_t lastFrameQuads = 0;
 };
 
-class GLRenderer : public FrameReader {
+class GLRenderer : public RenderBackend {
 public:
     // A long run of one texture goes out as draws of at most this many quads (16-bit indices
     // would reach 16,384), each handed to the driver at once: a software rasteriser then fills
@@ -49,14 +48,18 @@ public:
     GLRenderer& operator=(const GLRenderer&) = delete;
     ~GLRenderer() override;
 
-    // Becomes the director's frame hook, the texture loader, the capture's reader and the programs' backend.
-    void install();
-
-    // Draws `root` and everything under it into the back buffer.
-    void drawFrame(const Node& root);
+    // Draws `scene` and everything under it into the back buffer.
+    void drawFrame(const Scene& scene) override;
     // True once after each drawn frame: the caller presents it.
     bool takeDrawnFrame();
+    bool readsFrames() const override { return true; }
+    // The back buffer as the last frame left it.
     bool readFrame(FramePixels& frame, std::string& error) override;
+    // Starts the decode of the texture's file; failures show when it is first drawn.
+    bool loadTexture(Texture2D& texture, std::string& error) override;
+    bool linkProgram(const GLProgram& program, std::uint32_t& handle, std::string& error) override;
+    void useProgram(const GLProgram& program) override;
+    void destroyProgram(std::uint32_t handle) override;
 
     const RenderStats& getStats() const { return m_stats; }
     const DrawList& getDrawList() const { return m_drawList; }
@@ -71,7 +74,7 @@ private:
 
     const DesktopWindow& m_window;
     const GLFunctions& m_gl;
-    GLProgramBackend m_programBackend;
+    GLPrograms m_programs;
     TextureUploader m_textures;
     std::unique_ptr<GLShaderProgram> m_defaultProgram;
     DrawList m_drawList;
@@ -84,7 +87,6 @@ private:
     std::size_t m_currentVertexBuffer = 0;
     GLuint m_indexBuffer = 0;
     RenderStats m_stats;
-    bool m_installed = false;
     bool m_frameDrawn = false;
 };
 

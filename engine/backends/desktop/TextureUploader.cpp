@@ -4,7 +4,6 @@
 #include "engine/renderer/DrawList.h"
 #include "engine/sprites/Image.h"
 #include "engine/sprites/Texture2D.h"
-#include "engine/sprites/TextureCache.h"
 
 #include <algorithm>
 #include <chrono>
@@ -30,7 +29,6 @@ TextureUploader::TextureUploader(const GLFunctions& gl, unsigned decodeThreads)
 
 TextureUploader::~TextureUploader()
 {
-    TextureCache::getInstance().setLoader(nullptr);
     for (Entry& entry : m_textures) {
         if (entry.decode.valid())
             entry.decode.wait();
@@ -40,11 +38,6 @@ TextureUploader::~TextureUploader()
             entry.texture->setBackendHandle(0);
         }
     }
-}
-
-void TextureUploader::install()
-{
-    TextureCache::getInstance().setLoader([this](Texture2D& texture, std::string&) { return startDecode(texture); });
 }
 
 bool TextureUploader::startDecode(Texture2D& texture)
@@ -128,7 +121,7 @@ void TextureUploader::ensureUploaded(const Texture2D* wanted)
 {
     Entry* entry = find(wanted);
     if (!entry) {
-        // Made before the loader was installed, or built from pixels by a node.
+        // Made before the renderer was installed, or built from pixels by a node.
         Entry added;
         added.texture = const_cast<Texture2D*>(wanted);
         m_textures.push_back(std::move(added));

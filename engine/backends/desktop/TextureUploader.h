@@ -1,5 +1,5 @@
 #pragma once
-// Gets textures into GL: the texture cache's loader starts decoding each new image
+// Gets textures into GL: loading a new texture of the cache starts decoding its image
 // on a worker thread (a few at a time, so decoded pixels waiting for the GPU stay
 // bounded), and the main thread uploads each one when it is ready or, at the
 // latest, when a frame first draws with it. Decoded pixels are freed as soon as
@@ -28,11 +28,9 @@ public:
     TextureUploader(const GLFunctions& gl, unsigned decodeThreads);
     TextureUploader(const TextureUploader&) = delete;
     TextureUploader& operator=(const TextureUploader&) = delete;
-    // Waits for running decodes, deletes every GL texture, removes the loader.
+    // Waits for running decodes, deletes every GL texture.
     ~TextureUploader();
 
-    // Becomes the texture cache's loader.
-    void install();
     // Starts the decode of `texture`'s file; true, as failures show at upload.
     bool startDecode(Texture2D& texture);
 

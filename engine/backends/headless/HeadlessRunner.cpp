@@ -2,11 +2,8 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Director.h"
-
-#include <cmath>
 
 namespace engine {
 
@@ -16,12 +13,15 @@ HeadlessRunner::HeadlessRunner(const Size& frameSizeInPixels)
     AudioEngine::getInstance().reset();
     View::setDefaultFrameSize(frameSizeInPixels);
     Director::getInstance();
+    installBackend(&m_backend);
 }
 
 HeadlessRunner::~HeadlessRunner()
 {
     AutoreleasePool::getInstance().drain();
     Director::destroyInstance();
+    if (getRenderBackend() == &m_backend)
+        installBackend(nullptr);
     AudioEngine::getInstance().reset();
 }
 
@@ -33,17 +33,10 @@ View* HeadlessRunner::installView(float designWidth, float designHeight, Resolut
     return view;
 }
 
-bool HeadlessRunner::launch(Application& application)
-{
-    const bool launched = application.applicationDidFinishLaunching();
-    AutoreleasePool::getInstance().drain();
-    return launched;
-}
-
 void HeadlessRunner::step(unsigned ticks)
 {
     Director* director = Director::getInstance();
-    for (unsigned i = 0; i < ticks; ++i) {
+    for (unsigned i = 0; i < ticks && !isQuitRequested(); ++i) {
         if (director->isAnimating()) {
             director->mainLoop(m_tick);
             ++m_ticks;
@@ -52,52 +45,14 @@ void HeadlessRunner::step(unsigned ticks)
     }
 }
 
-void HeadlessRunner::advance(double seconds)
+void HeadlessRunner::run(std::optional<unsigned> maxTicks)
 {
-    if (seconds > 0)
-        step(static_cast<unsigned>(std::llround(seconds / m_tick)));
-}
-
-namespace {
-void dispatch(EventTouch::Phase phase, int id, const Vec2& location)
-{
-    Director::getInstance()->getEventDispatcher()->dispatchTouches(phase, {TouchPoint{id, location}});
-    AutoreleasePool::getInstance().drain();
-}
-} // namespace
-
-void HeadlessRunner::touchDown(int id, const Vec2& location)
-{
-    dispatch(EventTouch::Phase::BEGAN, id, location);
-}
-
-void HeadlessRunner::touchMove(int id, const Vec2& location)
-{
-    dispatch(EventTouch::Phase::MOVED, id, location);
-}
-
-void HeadlessRunner::touchUp(int id, const Vec2& location)
-{
-    dispatch(EventTouch::Phase::ENDED, id, location);
-}
-
-void HeadlessRunner::touchCancel(int id, const Vec2& location)
-{
-    dispatch(EventTouch::Phase::CANCELLED, id, location);
-}
-
-void HeadlessRunner::tap(const Vec2& location)
-{
-    touchDown(0, location);
-    touchUp(0, location);
-}
-
-void HeadlessRunner::keyPress(KeyCode key)
-{
-    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    dispatcher->dispatchKey(key, true);
-    dispatcher->dispatchKey(key, false);
-    AutoreleasePool::getInstance().drain();
+    if (maxTicks) {
+        step(*maxTicks);
+        return;
+    }
+    while (!isQuitRequested())
+        step(1);
 }
 
 void HeadlessRunner::enterBackground()

@@ -2,20 +2,22 @@
 // Runs the engine without a window: the director is stepped by exact ticks
 // (1/60 s unless set otherwise), input is injected in window coordinates (design
 // units, origin bottom left), and background / foreground reach the application.
-// Usable from test fixtures: the runner owns the director for its lifetime and
-// destroys it, with every scene, cache and pending object, when it goes.
+// Every tick the headless backend walks the scene into a draw list, so that every
+// node's draw code runs (see HeadlessBackend.h).
+//
+// Usable from test fixtures: the runner owns the director and the installed
+// backend for its lifetime, and when it goes it destroys the director, with every
+// scene, cache and pending object, and uninstalls the backend.
 
-#include "engine/base/Geometry.h"
-#include "engine/events/Event.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/platform/Runner.h"
 #include "engine/scene/View.h"
 
 #include <cstdint>
 
 namespace engine {
 
-class Application;
-
-class HeadlessRunner {
+class HeadlessRunner : public Runner {
 public:
     static constexpr float DEFAULT_TICK = 1.0f / 60;
 
@@ -23,33 +25,25 @@ public:
     explicit HeadlessRunner(const Size& frameSizeInPixels = Size(640, 1136));
     HeadlessRunner(const HeadlessRunner&) = delete;
     HeadlessRunner& operator=(const HeadlessRunner&) = delete;
-    ~HeadlessRunner();
+    ~HeadlessRunner() override;
 
     // For tests without an application: a view of the frame with this design resolution.
     View* installView(float designWidth, float designHeight, ResolutionPolicy policy = ResolutionPolicy::FIXED_WIDTH);
-    // Runs the application's launch; its result.
-    bool launch(Application& application);
 
     void setTickLength(float seconds) { m_tick = seconds; }
-    float getTickLength() const { return m_tick; }
-    // Runs `ticks` ticks; while the frame loop is stopped no time passes.
-    void step(unsigned ticks = 1);
-    // Runs as many ticks as make up `seconds` (rounded to the nearest tick).
-    void advance(double seconds);
-    std::uint64_t getTicks() const { return m_ticks; }
+    float getTickLength() const override { return m_tick; }
+    void step(unsigned ticks = 1) override;
+    // Without `maxTicks`, ticks run until a quit is asked for.
+    void run(std::optional<unsigned> maxTicks) override;
+    std::uint64_t getTicks() const override { return m_ticks; }
 
-    void touchDown(int id, const Vec2& location);
-    void touchMove(int id, const Vec2& location);
-    void touchUp(int id, const Vec2& location);
-    void touchCancel(int id, const Vec2& location);
-    // Finger 0 down and up at one place, between two ticks.
-    void tap(const Vec2& location);
-    void keyPress(KeyCode key);
+    void enterBackground() override;
+    void enterForeground() override;
 
-    void enterBackground();
-    void enterForeground();
+    HeadlessBackend& getBackend() { return m_backend; }
 
 private:
+    HeadlessBackend m_backend;
     float m_tick = DEFAULT_TICK;
     std::uint64_t m_ticks = 0;
 };

@@ -1,5 +1,6 @@
 // shyglimpse_datagen: draws, packs and writes the game's whole data set.
 //   shyglimpse_datagen --resources DIR --docs DIR --font-dir DIR --font-licence FILE --scratch DIR
+// Which frame goes in which sheet is the game's data manifest (Classes/ResourceManifest.h).
 #include "Art.h"
 #include "BitmapFont.h"
 #include "Character.h"
@@ -9,6 +10,8 @@
 #include "Sheet.h"
 #include "Sounds.h"
 #include "Stages.h"
+
+#include "Classes/ResourceManifest.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,12 +29,6 @@ using namespace gen;
 
 namespace {
 
-std::string numbered(const char* pattern, int a, int b = 0) {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, pattern, a, b);
-    return buffer;
-}
-
 constexpr double kTargetScale = 6.0;  // the big target is drawn six times as fine
 
 struct Loose {
@@ -39,8 +36,21 @@ struct Loose {
     Image image;
 };
 
-void addArt(Sheet& sheet, const std::vector<std::string>& names) {
-    for (const std::string& name : names) sheet.add(name, artFor(name));
+// A frame the manifest names: the figures are drawn from their numbers, the rest by name.
+Image frameImage(const manifest::FrameRun& run, int i, int j, const std::string& name) {
+    const std::string pattern = run.pattern;
+    if (pattern == manifest::kMobFrames) return figureImage(mobLook(i), j == 1 ? Pose::LookLeft : Pose::LookRight, 1);
+    if (pattern == manifest::kSmallTargetFrames) return figureImage(targetLook(i), Pose::Front, 1);
+    if (pattern == manifest::kTargetFrames) return figureImage(targetLook(i), Pose::Front, kTargetScale);
+    return artFor(name);
+}
+
+// The manifest's run of `pattern` in the sheet.
+const manifest::FrameRun& runOf(const manifest::SpriteSheet& sheet, const char* pattern) {
+    for (size_t r = 0; r < sheet.frameRunCount; ++r) {
+        if (std::string(sheet.frames[r].pattern) == pattern) return sheet.frames[r];
+    }
+    throw std::runtime_error(std::string("the manifest's ") + sheet.plist + " has no " + pattern);
 }
 
 Fractions hitFractions(const Look& look) {
@@ -129,81 +139,45 @@ std::string frameTable(const std::vector<std::unique_ptr<Sheet>>& sheets, const 
 void generate(const std::string& root, const std::string& docs, const std::string& fontDir,
               const std::string& licence, const std::string& scratch) {
     loadTypeface(fontDir + "/DejaVuSans-Bold.ttf");
-    for (const char* folder : {"particle", "images", "data", "fonts", "sounds", "plist"}) {
+    for (const char* folder : manifest::kSearchPaths) {
         std::filesystem::remove_all(root + "/" + folder);
         makeFolders(root + "/" + folder);
     }
 
     std::vector<std::unique_ptr<Sheet>> sheets;
-    auto sheet = [&](const std::string& plist, const std::string& texture) -> Sheet& {
-        sheets.push_back(std::make_unique<Sheet>("plist/" + plist, texture));
-        return *sheets.back();
+    const Sheet* main1 = nullptr;
+    const Sheet* mob = nullptr;
+    auto pack = [&](const manifest::SpriteSheet& entry) {
+        const std::string plist = std::string(manifest::kSheetFolder) + "/" + entry.plist;
+        sheets.push_back(std::make_unique<Sheet>(plist, entry.texture));
+        Sheet& sheet = *sheets.back();
+        manifest::forEachFrame(entry, [&](const manifest::FrameRun& run, int i, int j, const std::string& name) {
+            sheet.add(name, frameImage(run, i, j, name));
+        });
+        if (&entry == &manifest::kCrowdSheet) {
+            for (const ObjectKind& kind : objectKinds()) sheet.add(kind.name, objectImage(kind));
+            mob = &sheet;
+        }
+        if (&entry == &manifest::kMainSheet) main1 = &sheet;
     };
+    for (const manifest::SpriteSheet* entry : manifest::kLaunchSheets) pack(*entry);
+    for (const manifest::SpriteSheet* entry : manifest::kScreenSheets) pack(*entry);
 
-    Sheet& main1 = sheet("main_gameimage1.plist", "main_gameimage1.png");
-    addArt(main1, {"main_back.png", "main_frame_back.png", "main_frame_time_empty.png", "main_frame_time_full.png",
-                   "main_frame_stage.png", "main_frame_pause.png", "main_miss.png", "main_miss_2.png",
-                   "main_correct.png", "main_taptostart.png"});
-
-    Sheet& title = sheet("title_gameimage.plist", "title_gameimage.png");
-    addArt(title, {"title_back_1.png", "title_back_2.png", "title_back_3.png", "title_title.png",
-                   "title_btn_start.png", "title_btn_worldranking.png", "title_btn_zantro.png",
-                   "title_icon_speaker_on.png", "title_icon_speaker_off.png", "title_icon_twitter.png",
-                   "title_icon_help.png", "title_new.png", "ef_item_light_1.png", "ef_item_light_2.png",
-                   "ef_item_light_3.png"});
-
-    Sheet& mob = sheet("main_gameimage_mob.plist", "main_gameimage_mob.png");
+    // The catalogue's hit rectangles, by kind and by stage, in the crowd sheet's numbering.
     std::vector<Fractions> mobRects, targetRects;
     std::vector<double> targetScales;
     std::vector<std::pair<double, double>> zoomPoints;
-    for (int k = 1; k <= 80; ++k) {
-        Look look = mobLook(k);
-        mob.add(numbered("main_mob_%d_%d.png", k, 1), figureImage(look, Pose::LookLeft, 1));
-        mob.add(numbered("main_mob_%d_%d.png", k, 2), figureImage(look, Pose::LookRight, 1));
-        mobRects.push_back(hitFractions(look));
-    }
-    for (int s = 1; s <= 10; ++s) {
+    const manifest::FrameRun& mobs = runOf(manifest::kCrowdSheet, manifest::kMobFrames);
+    for (int k = mobs.first; k <= mobs.last; ++k) mobRects.push_back(hitFractions(mobLook(k)));
+    const manifest::FrameRun& targets = runOf(manifest::kCrowdSheet, manifest::kSmallTargetFrames);
+    for (int s = targets.first; s <= targets.last; ++s) {
         Look look = targetLook(s);
-        mob.add(numbered("main_target_min_%d_%d.png", s, 3), figureImage(look, Pose::Front, 1));
         targetRects.push_back(hitFractions(look));
         targetScales.push_back(1.0 / kTargetScale);
         double fx, fy;
         faceCentre(look, fx, fy);
         zoomPoints.push_back({fx / kFigureWidth, 1.0 - fy / kFigureHeight});
     }
-    for (const ObjectKind& kind : objectKinds()) mob.add(kind.name, objectImage(kind));
-
-    Sheet& target1 = sheet("main_gameimage_target1.plist", "main_gameimage_target1.png");
-    Sheet& target2 = sheet("main_gameimage_target2.plist", "main_gameimage_target2.png");
-    for (int s = 1; s <= 10; ++s) {
-        (s <= 5 ? target1 : target2)
-            .add(numbered("main_target_%d_%d.png", s, 3), figureImage(targetLook(s), Pose::Front, kTargetScale));
-    }
-
-    Sheet& effect = sheet("main_gameimage_effect.plist", "main_gameimage_effect.png");
-    for (int i = 1; i <= 8; ++i) addArt(effect, {numbered("main_effect_%d.png", i)});
-    addArt(effect, {"main_effect_text.png"});
-    for (int i = 1; i <= 5; ++i) addArt(effect, {numbered("main_effect_countdown_%d.png", i)});
-    addArt(effect, {"main_effect_timeup.png"});
-
-    Sheet& help = sheet("help_gameimage.plist", "help_gameimage.png");
-    addArt(help, {"help_back.png", "help_help.png"});
-
-    Sheet& select = sheet("main_select_gameimage1.plist", "main_select_gameimage1.png");
-    addArt(select, {"main_select_back_1.png", "main_select_title.png", "main_select_titleback.png",
-                    "main_select_stage_lock.png"});
-    for (int i = 1; i <= 10; ++i) addArt(select, {numbered("main_select_stage_%d.png", i)});
-    for (int i = 1; i <= 10; ++i) addArt(select, {numbered("main_select_back_2_%d.png", i)});
-
-    Sheet& ending = sheet("ending_gameimage.plist", "ending_gameimage.png");
-    addArt(ending, {"ending_back.png", "ending_btn_nextstage.png", "ending_btn_title.png", "ending_btn_retry.png",
-                    "ending_btn_twitter.png", "ending_btn_stageselect.png", "ending_effect_allstageclear.png",
-                    "ending_effect_stageclear.png", "ending_detailback.png", "ending_newrecord.png"});
-
-    Sheet& loading = sheet("loading/main_gameimage_loading.plist", "main_gameimage_loading.png");
-    addArt(loading, {"main_pause.png", "main_btn_backgame.png", "main_btn_backtitle.png", "main_btn_zantro.png",
-                     "loading_gage_empty.png", "loading_gage_full.png", "loading_btn_gamestart.png",
-                     "loading_text.png"});
 
     std::set<std::string> names;
     for (const auto& s : sheets) {
@@ -218,8 +192,8 @@ void generate(const std::string& root, const std::string& docs, const std::strin
     loose.push_back({"images/share_image.png", artFor("share_image.png")});
     for (const Loose& l : loose) writePng(l.image, root + "/" + l.path);
 
-    const Frame* tile = main1.find("main_back.png");
-    const Frame* sample = mob.find("main_mob_1_1.png");
+    const Frame* tile = main1->find("main_back.png");
+    const Frame* sample = mob->find("main_mob_1_1.png");
     std::vector<Stage> stages = buildStages(tile->image.width() / 2.0, tile->image.height() / 2.0,
                                             sample->image.width() / 2.0, sample->image.height() / 2.0);
     writeStages(root, stages);
@@ -253,9 +227,20 @@ void generate(const std::string& root, const std::string& docs, const std::strin
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::set<std::string> known = {"--resources", "--docs", "--font-dir", "--font-licence", "--scratch"};
     std::map<std::string, std::string> options;
-    for (int i = 1; i + 1 < argc; i += 2) options[argv[i]] = argv[i + 1];
-    for (const char* required : {"--resources", "--docs", "--font-dir", "--font-licence", "--scratch"}) {
+    for (int i = 1; i < argc; i += 2) {
+        if (!known.count(argv[i])) {
+            std::fprintf(stderr, "shyglimpse_datagen: unknown option '%s'\n", argv[i]);
+            return 2;
+        }
+        if (i + 1 == argc) {
+            std::fprintf(stderr, "shyglimpse_datagen: %s wants a value\n", argv[i]);
+            return 2;
+        }
+        options[argv[i]] = argv[i + 1];
+    }
+    for (const std::string& required : known) {
         if (!options.count(required)) {
             std::fprintf(stderr, "usage: %s --resources DIR --docs DIR --font-dir DIR --font-licence FILE --scratch DIR\n", argv[0]);
             return 2;

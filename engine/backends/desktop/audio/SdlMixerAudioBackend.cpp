@@ -1,6 +1,5 @@
 #include "engine/backends/desktop/audio/SdlMixerAudioBackend.h"
 
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -146,19 +145,13 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::open(std::string& er
     return std::unique_ptr<SdlMixerAudioBackend>(new SdlMixerAudioBackend(std::move(mixer)));
 }
 
-bool SdlMixerAudioBackend::install()
+std::unique_ptr<AudioBackend> SdlMixerAudioBackend::openDefault()
 {
     std::string error;
     std::unique_ptr<SdlMixerAudioBackend> backend = open(error);
-    if (!backend) {
+    if (!backend)
         log("audio: no audio device opens (%s); sound stays off", error.c_str());
-        return false;
-    }
-    AudioEngine& engine = AudioEngine::getInstance();
-    backend->setMusicVolume(engine.getBackgroundMusicVolume());
-    backend->setEffectsVolume(engine.getEffectsVolume());
-    engine.setBackend(std::move(backend));
-    return true;
+    return backend;
 }
 
 SdlMixerAudioBackend::SdlMixerAudioBackend(std::unique_ptr<Mixer> mixer) : m_mixer(std::move(mixer))

@@ -9,7 +9,7 @@
 // and gain (0..1) are applied per channel; volumes are 0..1.
 //
 // With SDL_AUDIODRIVER=dummy it runs without a sound card. When no audio device
-// opens at all, `install()` says so in one line and installs nothing: the audio
+// opens at all, `openDefault()` says so in one line and gives nothing: the audio
 // engine stays silent with the same ids and states.
 
 #include "engine/audio/AudioBackend.h"
@@ -24,8 +24,9 @@ class SdlMixerAudioBackend : public AudioBackend {
 public:
     // Opens the default audio device; null (with `error` set) when none opens.
     static std::unique_ptr<SdlMixerAudioBackend> open(std::string& error);
-    // Opens a device and makes it the audio engine's backend; false when none opens.
-    static bool install();
+    // Opens the default device for a run of the engine (the desktop runner installs it);
+    // null, with one line saying that the sound stays off, when none opens.
+    static std::unique_ptr<AudioBackend> openDefault();
     SdlMixerAudioBackend(const SdlMixerAudioBackend&) = delete;
     SdlMixerAudioBackend& operator=(const SdlMixerAudioBackend&) = delete;
     ~SdlMixerAudioBackend() override;

@@ -1,8 +1,8 @@
-#include "engine/backends/desktop/GLProgramBackend.h"
+#include "engine/backends/desktop/GLPrograms.h"
 
 namespace engine {
 
-std::uint32_t GLProgramBackend::link(const GLProgram& program, std::string& error)
+std::uint32_t GLPrograms::link(const GLProgram& program, std::string& error)
 {
     std::unique_ptr<GLShaderProgram> linked = GLShaderProgram::build(
         m_gl, program.getVertexSource(), program.getFragmentSource(), program.getAttributeBindings(), error);
@@ -13,13 +13,13 @@ std::uint32_t GLProgramBackend::link(const GLProgram& program, std::string& erro
     return name;
 }
 
-const GLShaderProgram* GLProgramBackend::find(const GLProgram& program) const
+const GLShaderProgram* GLPrograms::find(const GLProgram& program) const
 {
     auto it = m_programs.find(program.getBackendHandle());
     return it == m_programs.end() ? nullptr : it->second.get();
 }
 
-void GLProgramBackend::use(const GLProgram& program)
+void GLPrograms::use(const GLProgram& program)
 {
     const GLShaderProgram* linked = find(program);
     if (!linked)
@@ -43,7 +43,7 @@ void GLProgramBackend::use(const GLProgram& program)
     }
 }
 
-void GLProgramBackend::destroy(std::uint32_t handle)
+void GLPrograms::destroy(std::uint32_t handle)
 {
     m_programs.erase(handle);
 }
