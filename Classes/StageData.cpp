@@ -62,7 +62,8 @@ struct EntryReader {
     const Value* number(const char* key) const
     {
         const Value* value = find(key, Value::Type::DOUBLE, "a number");
-        if (value && !std::isfinite(value->asDouble())) {
+        // Stage numbers are kept as floats: a finite double beyond their range counts as infinite.
+        if (value && (!std::isfinite(value->asDouble()) || !std::isfinite(value->asFloat()))) {
             fail(key, "is not a finite number");
             return nullptr;
         }

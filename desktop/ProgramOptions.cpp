@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -27,16 +28,6 @@ bool parseFrameSize(const std::string& text, engine::Size& size)
     return true;
 }
 
-bool parseCount(const std::string& text, unsigned& count)
-{
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || text[0] == '-' || value > 100000000ul)
-        return false;
-    count = static_cast<unsigned>(value);
-    return true;
-}
-
 // Digits only, up to `limit`.
 bool parseWhole(const std::string& text, unsigned long long limit, unsigned long long& value)
 {
@@ -45,6 +36,15 @@ bool parseWhole(const std::string& text, unsigned long long limit, unsigned long
     errno = 0;
     value = std::strtoull(text.c_str(), nullptr, 10);
     return errno == 0 && value <= limit;
+}
+
+bool parseCount(const std::string& text, unsigned& count)
+{
+    unsigned long long value = 0;
+    if (!parseWhole(text, 100000000ull, value))
+        return false;
+    count = static_cast<unsigned>(value);
+    return true;
 }
 
 // A designer may add stages beyond the shipped ten, so any number from 1 names one.
@@ -72,13 +72,47 @@ const char* playOptionGiven(const ProgramOptions& options)
         return "--ticks";
     if (options.stats)
         return "--stats";
+    if (!options.recordFile.empty())
+        return "--record";
+    if (!options.traceFile.empty())
+        return "--trace";
+    if (options.demo)
+        return "--demo";
     return nullptr;
+}
+
+bool checkRunCombination(const ProgramOptions& options, std::string& error)
+{
+    if (!options.recordFile.empty() && options.headless) {
+        error = "--record needs a window (the player's input); run without --headless";
+        return false;
+    }
+    if (!options.recordFile.empty() && !options.scriptFile.empty()) {
+        error = "--record cannot be combined with --script";
+        return false;
+    }
+    if (!options.screensDir.empty() && !options.demo) {
+        error = "--screens goes with --demo";
+        return false;
+    }
+    if (options.demo) {
+        for (const auto& [given, name] : {std::pair{!options.scriptFile.empty(), "--script"},
+                                          std::pair{!options.recordFile.empty(), "--record"},
+                                          std::pair{!options.scene.empty(), "--scene"},
+                                          std::pair{!options.screenshotFile.empty(), "--screenshot"},
+                                          std::pair{options.ticks.has_value(), "--ticks"}})
+            if (given) {
+                error = std::string("--demo cannot be combined with ") + name;
+                return false;
+            }
+    }
+    return true;
 }
 
 bool checkCombination(const ProgramOptions& options, std::string& error)
 {
     if (!runsStageTool(options))
-        return true;
+        return checkRunCombination(options, error);
     const char* tool = options.checkStage > 0 ? "--check-stage" : "--preview-stage";
     if (const char* play = playOptionGiven(options)) {
         error = std::string(tool) + " cannot be combined with " + play;
@@ -97,7 +131,8 @@ const char* programUsage()
 {
     return "usage: shyglimpse [--headless] [--frame-size WxH] [--ticks N] [--script FILE] [--dump FILE]\n"
            "                  [--resources DIR] [--writable DIR] [--scene NAME] [--host java|none]\n"
-           "                  [--screenshot FILE] [--stats] [--seed S]\n"
+           "                  [--screenshot FILE] [--stats] [--seed S] [--record FILE] [--trace FILE]\n"
+           "       shyglimpse --demo [--screens DIR] [--seed S] [--trace FILE] [--frame-size WxH]\n"
            "       shyglimpse --check-stage N [--preview-stage N FILE] [--seed S] [--resources DIR] [--writable DIR]\n"
            "       shyglimpse --preview-stage N FILE [--seed S] [--resources DIR] [--writable DIR]\n"
            "  (default: a window in real time; with a script or a screenshot, fixed ticks\n"
@@ -107,7 +142,15 @@ const char* programUsage()
            "  --ticks N         run N ticks (after the script, if one is given)\n"
            "  --script FILE     play a script: wait S, tap X Y, down X Y, move X Y, up X Y,\n"
            "                    drag X1 Y1 X2 Y2 S, background, foreground, dump FILE, # comment\n"
-           "                    screenshot FILE\n"
+           "                    screenshot FILE, seed S, wait-ticks N, finger ID down|move|up|cancel X Y,\n"
+           "                    key back\n"
+           "  --record FILE     write the player's input in the window as a script (with the seed\n"
+           "                    of the run, chosen at random unless --seed is given); the game then\n"
+           "                    runs in fixed ticks of 1/60 s so that --script FILE replays it exactly\n"
+           "  --trace FILE      write one JSON line per event: scenes, sounds, host requests, settings\n"
+           "  --demo            play stages 1 to 3 by itself and print a line per stage (headless;\n"
+           "                    saved progress goes to a temporary folder unless --writable is given)\n"
+           "  --screens DIR     with --demo: a PNG of each screen, drawn off-screen\n"
            "  --dump FILE       write the running scene tree as JSON at the end\n"
            "  --screenshot FILE write a PNG of the window at the end (default after 180 ticks)\n"
            "  --stats           print frames, draw calls and frame times at exit\n"
@@ -173,6 +216,19 @@ bool parseProgramOptions(int argc, char** argv, ProgramOptions& options, std::st
                 return false;
         } else if (option == "--screenshot") {
             if (!value(options.screenshotFile))
+                return false;
+        } else if (option == "--record" || option == "--trace") {
+            std::string& file = option == "--record" ? options.recordFile : options.traceFile;
+            if (!value(file))
+                return false;
+            if (file.empty()) {
+                error = option + " wants a FILE";
+                return false;
+            }
+        } else if (option == "--demo") {
+            options.demo = true;
+        } else if (option == "--screens") {
+            if (!value(options.screensDir))
                 return false;
         } else if (option == "--stats") {
             options.stats = true;

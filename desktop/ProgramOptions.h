@@ -18,6 +18,13 @@ struct ProgramOptions {
     std::string scene;
     std::string screenshotFile;
     bool stats = false;
+    // The player's input in the window, written as a script that replays it.
+    std::string recordFile;
+    // One JSON line per traced event (scenes, sounds, host requests, settings written).
+    std::string traceFile;
+    // The game plays stages 1 to 3 by itself; `screensDir`: where each screen goes as a PNG.
+    bool demo = false;
+    std::string screensDir;
     // Every random draw of the game from a generator with this seed (see SeededRandom).
     std::optional<std::uint32_t> seed;
     // The stage tools: build one stage headless and describe it (check) or draw it

@@ -2,6 +2,7 @@
 
 #include "Bridge/BridgeSettings.h"
 #include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 #include "engine/platform/JniHelper.h"
 
 HostRequest::HostRequest(const char* method, const char* signature) : m_method(method), m_signature(signature) {}
@@ -30,9 +31,44 @@ HostRequest& HostRequest::withString(const char* text)
     return *this;
 }
 
-void HostRequest::send() { call(false); }
+namespace {
 
-bool HostRequest::ask() { return call(true); }
+// Every request passes here on its way to the host, whichever host there is.
+void traceRequest(const char* method, const char* signature,
+                  const std::vector<std::variant<float, int, std::int64_t, const char*>>& arguments)
+{
+    if (!engine::isTracing())
+        return;
+    std::vector<engine::TraceField> values;
+    values.reserve(arguments.size());
+    for (const auto& argument : arguments) {
+        if (const float* f = std::get_if<float>(&argument))
+            values.push_back(engine::TraceField::number(nullptr, *f));
+        else if (const int* i = std::get_if<int>(&argument))
+            values.push_back(engine::TraceField::integer(nullptr, *i));
+        else if (const std::int64_t* j = std::get_if<std::int64_t>(&argument))
+            values.push_back(engine::TraceField::integer(nullptr, *j));
+        else
+            values.push_back(engine::TraceField::text(nullptr, std::get<const char*>(argument)));
+    }
+    engine::trace("host-request", {engine::TraceField::text("method", method),
+                                   engine::TraceField::text("signature", signature),
+                                   engine::TraceField::list("arguments", values.data(), values.size())});
+}
+
+} // namespace
+
+void HostRequest::send()
+{
+    traceRequest(m_method, m_signature, m_arguments);
+    call(false);
+}
+
+bool HostRequest::ask()
+{
+    traceRequest(m_method, m_signature, m_arguments);
+    return call(true);
+}
 
 #if SHYGLIMPSE_HAVE_JNI
 

@@ -18,6 +18,15 @@ void Action::update(float)
 {
 }
 
+std::uint64_t Action::getIdleSteps(double) const
+{
+    return 0;
+}
+
+void Action::skipIdleSteps(double, std::uint64_t)
+{
+}
+
 void ActionInterval::startWithTarget(Node* target)
 {
     FiniteTimeAction::startWithTarget(target);

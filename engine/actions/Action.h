@@ -12,10 +12,20 @@
 // Stopping an action (by the manager, or when its node is cleaned up) clears its
 // target at once, even in the middle of its own step; composites check for that
 // after every child so that nothing after a stop runs in the same tick.
+//
+// An action that knows its next change is some ticks ahead (a wait, a sequence or
+// repeat inside a wait) says so through `getIdleSteps`; the action manager then
+// leaves it alone for those ticks and brings its clock up to date with
+// `skipIdleSteps` before it steps again, when it stops, or when its node leaves the
+// scene. Its elapsed time is therefore current at those moments (and through
+// `ActionManager::getActionByTag`), not in between.
 
+#include "engine/actions/IdleSteps.h"
 #include "engine/base/Ref.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 namespace engine {
 
@@ -33,6 +43,13 @@ public:
     virtual void step(float deltaSeconds) = 0;
     // Progress from 0 (start) to 1 (end).
     virtual void update(float progress);
+    // How many steps of `deltaSeconds`, from the next one on, would change nothing at
+    // all (no update, no end, no child started or stopped), each adding the same
+    // time; 0, the default, when the next step may change something.
+    virtual std::uint64_t getIdleSteps(double deltaSeconds) const;
+    // Moves time on by `steps` steps of `deltaSeconds`, exactly as stepping would,
+    // for at most the steps that `getIdleSteps` promised.
+    virtual void skipIdleSteps(double deltaSeconds, std::uint64_t steps);
 
     Node* getTarget() const { return m_target; }
     int getTag() const { return m_tag; }
@@ -81,6 +98,15 @@ public:
 
 protected:
     bool initWithDuration(float seconds);
+    // For composites: the fewer of `inner` and the steps that the own elapsed time takes without rounding.
+    std::uint64_t idleStepsWith(std::uint64_t inner, double deltaSeconds) const
+    {
+        return inner == 0 ? 0 : std::min(inner, idle_steps::exactSteps(m_elapsed, deltaSeconds));
+    }
+    void skipElapsed(double deltaSeconds, std::uint64_t steps)
+    {
+        m_elapsed = idle_steps::skipped(m_elapsed, deltaSeconds, steps);
+    }
     double m_elapsed = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -48,7 +49,8 @@ Animate* Animate::reverse() const
 void Animate::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    m_sprite = dynamic_cast<Sprite*>(target);
+    // Most targets are plain sprites; a type check is much cheaper than the cast.
+    m_sprite = target && typeid(*target) == typeid(Sprite) ? static_cast<Sprite*>(target) : dynamic_cast<Sprite*>(target);
     assignRetained(m_originalFrame, m_sprite ? m_sprite->getSpriteFrame() : nullptr);
     m_shownIndex = NONE;
 }

@@ -1,5 +1,7 @@
 #include "engine/actions/DelayTime.h"
 
+#include "engine/actions/IdleSteps.h"
+
 namespace engine {
 
 DelayTime* DelayTime::create(float seconds)
@@ -16,6 +18,16 @@ DelayTime* DelayTime::clone() const
 DelayTime* DelayTime::reverse() const
 {
     return create(m_duration);
+}
+
+std::uint64_t DelayTime::getIdleSteps(double deltaSeconds) const
+{
+    return idle_steps::stepsBelow(m_elapsed, deltaSeconds, m_duration);
+}
+
+void DelayTime::skipIdleSteps(double deltaSeconds, std::uint64_t steps)
+{
+    skipElapsed(deltaSeconds, steps);
 }
 
 } // namespace engine

@@ -84,6 +84,20 @@ void Repeat::advance(double deltaSeconds)
     m_overshoot = remaining;
 }
 
+std::uint64_t Repeat::getIdleSteps(double deltaSeconds) const
+{
+    // Not started: the next step starts the next pass.
+    if (!m_innerStarted)
+        return 0;
+    return idleStepsWith(m_inner->getIdleSteps(deltaSeconds), deltaSeconds);
+}
+
+void Repeat::skipIdleSteps(double deltaSeconds, std::uint64_t steps)
+{
+    skipElapsed(deltaSeconds, steps);
+    m_inner->skipIdleSteps(deltaSeconds, steps);
+}
+
 void Repeat::update(float progress)
 {
     const double passes = static_cast<double>(progress) * m_times;

@@ -24,6 +24,9 @@ public:
     double getOvershoot() const override { return isDone() ? m_overshoot : 0; }
     // Driven by progress (under an ease).
     void update(float progress) override;
+    // Those of the running pass.
+    std::uint64_t getIdleSteps(double deltaSeconds) const override;
+    void skipIdleSteps(double deltaSeconds, std::uint64_t steps) override;
 
     FiniteTimeAction* getInnerAction() const { return m_inner; }
     unsigned getTimes() const { return m_times; }

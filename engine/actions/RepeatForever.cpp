@@ -69,4 +69,17 @@ void RepeatForever::advance(double deltaSeconds)
     }
 }
 
+std::uint64_t RepeatForever::getIdleSteps(double deltaSeconds) const
+{
+    if (!m_innerStarted)
+        return 0;
+    return idleStepsWith(m_inner->getIdleSteps(deltaSeconds), deltaSeconds);
+}
+
+void RepeatForever::skipIdleSteps(double deltaSeconds, std::uint64_t steps)
+{
+    skipElapsed(deltaSeconds, steps);
+    m_inner->skipIdleSteps(deltaSeconds, steps);
+}
+
 } // namespace engine

@@ -22,6 +22,9 @@ public:
     bool isDone() const override { return false; }
     void advance(double deltaSeconds) override;
     double getOvershoot() const override { return 0; }
+    // Those of the running pass.
+    std::uint64_t getIdleSteps(double deltaSeconds) const override;
+    void skipIdleSteps(double deltaSeconds, std::uint64_t steps) override;
 
     ActionInterval* getInnerAction() const { return m_inner; }
 

@@ -116,6 +116,20 @@ void Sequence::advance(double deltaSeconds)
     m_overshoot = remaining;
 }
 
+std::uint64_t Sequence::getIdleSteps(double deltaSeconds) const
+{
+    // Not started: the next step starts it.
+    if (!m_currentStarted)
+        return 0;
+    return idleStepsWith(m_actions[m_current]->getIdleSteps(deltaSeconds), deltaSeconds);
+}
+
+void Sequence::skipIdleSteps(double deltaSeconds, std::uint64_t steps)
+{
+    skipElapsed(deltaSeconds, steps);
+    m_actions[m_current]->skipIdleSteps(deltaSeconds, steps);
+}
+
 void Sequence::update(float progress)
 {
     const double time = static_cast<double>(progress) * m_duration;

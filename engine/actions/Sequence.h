@@ -31,6 +31,9 @@ public:
     double getOvershoot() const override { return isDone() ? m_overshoot : 0; }
     // Driven by progress (under an ease): brings every child up to that point.
     void update(float progress) override;
+    // Those of the running child.
+    std::uint64_t getIdleSteps(double deltaSeconds) const override;
+    void skipIdleSteps(double deltaSeconds, std::uint64_t steps) override;
 
     const std::vector<FiniteTimeAction*>& getActions() const { return m_actions; }
 

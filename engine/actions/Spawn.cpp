@@ -109,6 +109,25 @@ void Spawn::advance(double deltaSeconds)
     m_overshoot = allFinished ? overshoot : 0;
 }
 
+std::uint64_t Spawn::getIdleSteps(double deltaSeconds) const
+{
+    if (m_done)
+        return 0;
+    std::uint64_t idle = std::numeric_limits<std::uint64_t>::max();
+    for (const Child& child : m_children)
+        if (!child.finished && (idle = std::min(idle, child.action->getIdleSteps(deltaSeconds))) == 0)
+            return 0;
+    return idleStepsWith(idle, deltaSeconds);
+}
+
+void Spawn::skipIdleSteps(double deltaSeconds, std::uint64_t steps)
+{
+    skipElapsed(deltaSeconds, steps);
+    for (Child& child : m_children)
+        if (!child.finished)
+            child.action->skipIdleSteps(deltaSeconds, steps);
+}
+
 void Spawn::update(float progress)
 {
     for (Child& child : m_children) {

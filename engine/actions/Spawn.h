@@ -28,6 +28,9 @@ public:
     double getOvershoot() const override { return m_done ? m_overshoot : 0; }
     // Driven by progress (under an ease): each child at the same point in time.
     void update(float progress) override;
+    // The fewest of the children still running.
+    std::uint64_t getIdleSteps(double deltaSeconds) const override;
+    void skipIdleSteps(double deltaSeconds, std::uint64_t steps) override;
 
 protected:
     Spawn() = default;

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 
+#include "engine/base/Trace.h"
+
 #include "engine/audio/SilentAudioBackend.h"
 
 #include <algorithm>
@@ -45,11 +47,14 @@ void AudioEngine::playBackgroundMusic(const char* file, bool loop)
         return;
     m_musicFile = file;
     m_musicState = MusicState::PLAYING;
+    trace("music-started", {TraceField::text("file", m_musicFile.c_str()), TraceField::flag("loop", loop)});
     m_backend->playMusic(m_musicFile, loop);
 }
 
 void AudioEngine::stopBackgroundMusic(bool releaseData)
 {
+    if (m_musicState != MusicState::STOPPED)
+        trace("music-stopped", {TraceField::text("file", m_musicFile.c_str())});
     m_musicState = MusicState::STOPPED;
     m_backend->stopMusic(releaseData);
 }
@@ -89,6 +94,7 @@ unsigned int AudioEngine::playEffect(const char* file, bool loop, float pitch, f
     forgetFinishedEffects();
     const unsigned int id = m_nextEffectId++;
     m_effects[id] = EffectState{file, loop, false};
+    trace("sound-started", {TraceField::text("file", file), TraceField::integer("id", id), TraceField::flag("loop", loop)});
     m_backend->playEffect(id, file, loop, pitch, pan, gain);
     return id;
 }
@@ -131,14 +137,20 @@ void AudioEngine::resumeAllEffects()
 
 void AudioEngine::stopEffect(unsigned int id)
 {
-    if (m_effects.erase(id) != 0)
-        m_backend->stopEffect(id);
+    auto it = m_effects.find(id);
+    if (it == m_effects.end())
+        return;
+    trace("sound-stopped", {TraceField::text("file", it->second.file.c_str()), TraceField::integer("id", id)});
+    m_effects.erase(it);
+    m_backend->stopEffect(id);
 }
 
 void AudioEngine::stopAllEffects()
 {
-    for (const auto& [id, effect] : m_effects)
+    for (const auto& [id, effect] : m_effects) {
+        trace("sound-stopped", {TraceField::text("file", effect.file.c_str()), TraceField::integer("id", id)});
         m_backend->stopEffect(id);
+    }
     m_effects.clear();
 }
 

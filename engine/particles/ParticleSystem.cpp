@@ -18,16 +18,36 @@ constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
 constexpr std::uint32_t GL_ONE_ENUM = 1;
 constexpr std::uint32_t GL_SRC_ALPHA_ENUM = 0x0302;
 
-float number(const ValueMap& dictionary, const char* key)
-{
-    return dictionary.at(key).asFloat();
-}
+// Reads the numbers of one file and remembers the first that is not finite: such a
+// number would spread through every particle, so the file is refused.
+class NumberReader {
+public:
+    explicit NumberReader(const ValueMap& dictionary) : m_dictionary(dictionary) {}
 
-Color4F colour(const ValueMap& dictionary, const std::string& prefix)
-{
-    return Color4F(number(dictionary, (prefix + "Red").c_str()), number(dictionary, (prefix + "Green").c_str()),
-                   number(dictionary, (prefix + "Blue").c_str()), number(dictionary, (prefix + "Alpha").c_str()));
-}
+    float operator()(const char* key)
+    {
+        const float value = m_dictionary.at(key).asFloat();
+        if (std::isfinite(value))
+            return value;
+        if (m_badKey.empty())
+            m_badKey = key;
+        return 0;
+    }
+    Color4F colour(const std::string& prefix)
+    {
+        const float red = (*this)((prefix + "Red").c_str());
+        const float green = (*this)((prefix + "Green").c_str());
+        const float blue = (*this)((prefix + "Blue").c_str());
+        const float alpha = (*this)((prefix + "Alpha").c_str());
+        return Color4F(red, green, blue, alpha);
+    }
+    // The first key whose number is not finite, or "".
+    const std::string& badKey() const { return m_badKey; }
+
+private:
+    const ValueMap& m_dictionary;
+    std::string m_badKey;
+};
 
 float clampUnit(float value)
 {
@@ -58,50 +78,57 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& so
     if (!Node::init())
         return false;
     const int total = d.at("maxParticles").asInt();
-    if (total <= 0) {
-        logError(kModule, "'%s': maxParticles must be a positive number", sourceFile.c_str());
+    if (total <= 0 || total > MAX_PARTICLES) {
+        logError(kModule, "'%s': maxParticles %d is not a number from 1 to %d", sourceFile.c_str(), total,
+                 MAX_PARTICLES);
         return false;
     }
     m_totalParticles = static_cast<unsigned>(total);
-    m_particles.reserve(m_totalParticles);
-    m_duration = number(d, "duration");
+    NumberReader number(d);
+    m_duration = number("duration");
     m_mode = d.at("emitterType").asInt() == 1 ? Mode::RADIUS : Mode::GRAVITY;
 
-    m_life = number(d, "particleLifespan");
-    m_lifeVar = number(d, "particleLifespanVariance");
+    m_life = number("particleLifespan");
+    m_lifeVar = number("particleLifespanVariance");
     m_emissionRate = m_life > 0 ? static_cast<float>(m_totalParticles) / m_life : 0;
-    m_startSize = number(d, "startParticleSize");
-    m_startSizeVar = number(d, "startParticleSizeVariance");
-    m_endSize = number(d, "finishParticleSize");
-    m_endSizeVar = number(d, "finishParticleSizeVariance");
-    m_startColor = colour(d, "startColor");
-    m_startColorVar = colour(d, "startColorVariance");
-    m_endColor = colour(d, "finishColor");
-    m_endColorVar = colour(d, "finishColorVariance");
-    m_startSpin = number(d, "rotationStart");
-    m_startSpinVar = number(d, "rotationStartVariance");
-    m_endSpin = number(d, "rotationEnd");
-    m_endSpinVar = number(d, "rotationEndVariance");
-    m_positionVar = Vec2(number(d, "sourcePositionVariancex"), number(d, "sourcePositionVariancey"));
-    m_angle = number(d, "angle");
-    m_angleVar = number(d, "angleVariance");
+    m_startSize = number("startParticleSize");
+    m_startSizeVar = number("startParticleSizeVariance");
+    m_endSize = number("finishParticleSize");
+    m_endSizeVar = number("finishParticleSizeVariance");
+    m_startColor = number.colour("startColor");
+    m_startColorVar = number.colour("startColorVariance");
+    m_endColor = number.colour("finishColor");
+    m_endColorVar = number.colour("finishColorVariance");
+    m_startSpin = number("rotationStart");
+    m_startSpinVar = number("rotationStartVariance");
+    m_endSpin = number("rotationEnd");
+    m_endSpinVar = number("rotationEndVariance");
+    m_positionVar = Vec2(number("sourcePositionVariancex"), number("sourcePositionVariancey"));
+    m_angle = number("angle");
+    m_angleVar = number("angleVariance");
 
-    m_gravity = Vec2(number(d, "gravityx"), number(d, "gravityy"));
-    m_speed = number(d, "speed");
-    m_speedVar = number(d, "speedVariance");
-    m_radialAccel = number(d, "radialAcceleration");
-    m_radialAccelVar = number(d, "radialAccelVariance");
-    m_tangentialAccel = number(d, "tangentialAcceleration");
-    m_tangentialAccelVar = number(d, "tangentialAccelVariance");
+    m_gravity = Vec2(number("gravityx"), number("gravityy"));
+    m_speed = number("speed");
+    m_speedVar = number("speedVariance");
+    m_radialAccel = number("radialAcceleration");
+    m_radialAccelVar = number("radialAccelVariance");
+    m_tangentialAccel = number("tangentialAcceleration");
+    m_tangentialAccelVar = number("tangentialAccelVariance");
 
-    m_startRadius = number(d, "maxRadius");
-    m_startRadiusVar = number(d, "maxRadiusVariance");
-    m_endRadius = number(d, "minRadius");
-    m_endRadiusVar = number(d, "minRadiusVariance");
-    m_rotatePerSecond = number(d, "rotatePerSecond");
-    m_rotatePerSecondVar = number(d, "rotatePerSecondVariance");
+    m_startRadius = number("maxRadius");
+    m_startRadiusVar = number("maxRadiusVariance");
+    m_endRadius = number("minRadius");
+    m_endRadiusVar = number("minRadiusVariance");
+    m_rotatePerSecond = number("rotatePerSecond");
+    m_rotatePerSecondVar = number("rotatePerSecondVariance");
 
-    setPosition(number(d, "sourcePositionx"), number(d, "sourcePositiony"));
+    const Vec2 position(number("sourcePositionx"), number("sourcePositiony"));
+    if (!number.badKey().empty()) {
+        logError(kModule, "'%s': %s is not a finite number", sourceFile.c_str(), number.badKey().c_str());
+        return false;
+    }
+    m_particles.reserve(m_totalParticles);
+    setPosition(position);
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
 
     if (d.count("blendFuncSource") && d.count("blendFuncDestination")) {

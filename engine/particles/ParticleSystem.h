@@ -3,7 +3,7 @@
 // list, simulated in its own per-frame update (so only while it is in the running
 // scene). Headless runs simulate exactly as drawing ones; only drawing is skipped.
 //
-// Keys read (missing ones count as 0): maxParticles, duration (seconds, -1 forever),
+// Keys read (missing ones count as 0): maxParticles (1 to MAX_PARTICLES), duration (seconds, -1 forever),
 // emitterType (0 gravity, 1 radius); gravity: gravityx/y, speed(Variance), angle
 // (Variance, degrees counterclockwise from +x), radialAcceleration, radialAccelVariance,
 // tangentialAcceleration, tangentialAccelVariance; radius: maxRadius(Variance),
@@ -12,7 +12,8 @@
 // colours (startColorRed..Alpha, startColorVarianceRed..Alpha, finishColor…, 0..1),
 // rotationStart/End(Variance) (degrees clockwise), sourcePositionx/y (the node's
 // first position), sourcePositionVariancex/y, blendFuncSource/Destination (GL enums).
-// Units: design units, seconds, degrees.
+// Units: design units, seconds, degrees. A file with a number that is not finite,
+// or with maxParticles out of its range, is refused with one error line.
 //
 // The emission rate is maxParticles / particleLifespan per second, so a running
 // system keeps about maxParticles alive; a file's own emissionRate is not used.
@@ -37,6 +38,9 @@ class ParticleSystem : public Node {
 public:
     static constexpr float DURATION_INFINITY = -1;
     static constexpr float START_SIZE_EQUAL_TO_END_SIZE = -1;
+    // Far beyond any effect a designer makes (the shipped ones use a few hundred), and
+    // small enough that a file cannot make the system reserve more than a few megabytes.
+    static constexpr int MAX_PARTICLES = 10000;
 
     enum class Mode { GRAVITY, RADIUS };
 

@@ -1,17 +1,18 @@
 #include "engine/platform/UserDefault.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Trace.h"
+#include "engine/data/Base64.h"
 #include "engine/data/NumberText.h"
 #include "engine/platform/FileUtils.h"
 
 #include <pugixml.hpp>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -41,6 +42,16 @@ const char* elementFor(Value::Type type)
     }
 }
 
+constexpr const char* kEncodingAttribute = "encoding";
+constexpr const char* kBase64 = "base64";
+
+// XML text cannot carry a zero byte, and the reader would cut the value there:
+// such strings are written as base64, marked so, and only they.
+bool needsBase64(const std::string& text)
+{
+    return text.find('\0') != std::string::npos;
+}
+
 // Reads one stored entry; false when its text does not fit its type.
 bool entryValue(const pugi::xml_node& node, Value& out)
 {
@@ -49,7 +60,15 @@ bool entryValue(const pugi::xml_node& node, Value& out)
     char* end = nullptr;
     errno = 0;
     if (name == "string") {
-        out = Value(text);
+        const pugi::xml_attribute encoding = node.attribute(kEncodingAttribute);
+        if (!encoding) {
+            out = Value(text);
+            return true;
+        }
+        std::string bytes;
+        if (std::strcmp(encoding.value(), kBase64) != 0 || !decodeBase64(text, bytes))
+            return false;
+        out = Value(std::move(bytes));
         return true;
     }
     if (name == "bool") {
@@ -80,6 +99,31 @@ bool entryValue(const pugi::xml_node& node, Value& out)
         return true;
     }
     return false;
+}
+
+// Without exceptions, whatever the path is: a directory, a pipe or a broken link
+// is an error like a file that cannot be read.
+bool readWholeFile(const std::string& path, std::string& text, std::string& problem)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error || !fs::is_regular_file(status)) {
+        problem = fs::is_directory(status) ? "it is a directory" : "it is not a regular file";
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        problem = std::string("cannot be opened (") + std::strerror(errno) + ")";
+        return false;
+    }
+    char buffer[8192];
+    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        text.append(buffer, read);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        problem = "cannot be read";
+    return !failed;
 }
 
 struct StringWriter : pugi::xml_writer {
@@ -117,10 +161,10 @@ void UserDefault::load()
     std::error_code missing;
     if (!fs::exists(fs::symlink_status(m_path, missing)))
         return;
-    std::ifstream in(m_path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        setAside("cannot be read");
+    std::string text;
+    std::string problem;
+    if (!readWholeFile(m_path, text, problem)) {
+        setAside(problem);
         return;
     }
     pugi::xml_document document;
@@ -244,6 +288,8 @@ void UserDefault::deleteValueForKey(const char* key)
 void UserDefault::flush()
 {
     ++m_flushCount;
+    // The folder differs between a run and its replay; what was written does not.
+    trace("settings-flushed", {TraceField::integer("entries", static_cast<std::int64_t>(m_entries.size()))});
     pugi::xml_document document;
     pugi::xml_node declaration = document.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";
@@ -252,7 +298,14 @@ void UserDefault::flush()
     for (const auto& [key, value] : m_entries) {
         pugi::xml_node node = root.append_child(elementFor(value.getType()));
         node.append_attribute("key") = key.c_str();
-        node.append_child(pugi::node_pcdata).set_value(value.asString().c_str());
+        std::string text = value.asString();
+        if (value.getType() == Value::Type::STRING && needsBase64(text)) {
+            node.append_attribute(kEncodingAttribute) = kBase64;
+            std::string encoded;
+            appendBase64(encoded, text);
+            text.swap(encoded);
+        }
+        node.append_child(pugi::node_pcdata).set_value(text.c_str());
     }
     StringWriter writer;
     document.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);

@@ -7,9 +7,13 @@
 // only memory; flush() writes every entry, atomically and durably (see
 // FileUtils::writeStringToFile), so after a crash at any moment the file holds
 // the previous or the new contents. Floats and doubles are written with their
-// shortest exact text and read back bit for bit.
+// shortest exact text and read back bit for bit. Strings are kept byte for byte:
+// one holding a zero byte, which XML text cannot carry, is stored as base64 in an
+// element marked encoding="base64"; every other string is stored as plain text,
+// so files without the mark read as they always did.
 //
-// A file that cannot be read as a settings file is never overwritten: it is
+// A file that cannot be read as a settings file (a directory or any other thing
+// that is not a readable regular file included) is never overwritten: it is
 // renamed to "UserDefault.xml.broken" (or ".broken.1", ".broken.2", … when
 // that name is taken), one error line names it, and the store starts empty.
 

@@ -3,6 +3,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Trace.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/renderer/RenderBackend.h"
 #include "engine/renderer/ScreenCapture.h"
@@ -16,6 +17,30 @@
 #include <utility>
 
 namespace engine {
+
+namespace {
+
+// A bare scene shows one screen through its first child: the child names it.
+std::string describeScene(const Scene* scene)
+{
+    if (!scene)
+        return "null";
+    if (typeid(*scene) == typeid(Scene) && !scene->getChildren().empty())
+        return describeTracedClass(typeid(*scene->getChildren().front()));
+    return describeTracedClass(typeid(*scene));
+}
+
+void traceSceneChange(const Scene* entered, const Scene* replaced)
+{
+    if (!isTracing())
+        return;
+    const std::string enteredName = describeScene(entered);
+    const std::string replacedName = describeScene(replaced);
+    trace("scene", {TraceField::text("entered", enteredName.c_str()),
+                    TraceField::text("replaced", replaced ? replacedName.c_str() : nullptr)});
+}
+
+} // namespace
 
 namespace {
 Director* s_director = nullptr;
@@ -159,6 +184,7 @@ void Director::setNextScene()
         m_runningScene->onEnter();
         m_runningScene->onEnterTransitionDidFinish();
     }
+    traceSceneChange(m_runningScene, previous);
     if (previous)
         previous->release();
 }

@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -45,6 +46,23 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t length)
         png_error(png, "the image data ends early");
     std::memcpy(out, source->data + source->at, length);
     source->at += length;
+}
+
+int& maxSideSlot()
+{
+    static int side = Image::DEFAULT_MAX_SIDE;
+    return side;
+}
+
+// False, with `error` naming the sides, when the image cannot be held.
+bool sidesFit(png_uint_32 width, png_uint_32 height, std::string& error)
+{
+    const auto limit = static_cast<png_uint_32>(Image::getMaxSide());
+    if (width >= 1 && height >= 1 && width <= limit && height <= limit)
+        return true;
+    error = "the image is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, beyond "
+            + std::to_string(limit) + " on a side";
+    return false;
 }
 
 bool hasSignature(const std::uint8_t* bytes, std::size_t size)
@@ -96,10 +114,8 @@ bool readPixels(const PngReader& reader, Decoded& out, std::string& error)
     png_read_info(png, info);
     out.width = png_get_image_width(png, info);
     out.height = png_get_image_height(png, info);
-    if (out.width > static_cast<png_uint_32>(Image::MAX_SIDE) || out.height > static_cast<png_uint_32>(Image::MAX_SIDE)) {
-        error = "the image is larger than " + std::to_string(Image::MAX_SIDE) + " pixels on a side";
+    if (!sidesFit(out.width, out.height, error))
         return false;
-    }
     const int colorType = png_get_color_type(png, info);
     if (png_get_bit_depth(png, info) == 16)
         png_set_strip_16(png);
@@ -154,6 +170,16 @@ bool Image::decode(const PngReader& reader, std::string& error)
     return true;
 }
 
+int Image::getMaxSide()
+{
+    return maxSideSlot();
+}
+
+void Image::setMaxSide(int pixels)
+{
+    maxSideSlot() = std::clamp(pixels, 1, LARGEST_MAX_SIDE);
+}
+
 bool Image::isPngData(const std::uint8_t* data, std::size_t size)
 {
     return data && hasSignature(data, size);
@@ -174,8 +200,12 @@ bool Image::readPngSize(const std::string& path, ImageSize& size, std::string& e
         return false;
     png_set_sig_bytes(reader.png(), static_cast<int>(kSignatureBytes));
     png_read_info(reader.png(), reader.info());
-    size.width = static_cast<int>(png_get_image_width(reader.png(), reader.info()));
-    size.height = static_cast<int>(png_get_image_height(reader.png(), reader.info()));
+    const png_uint_32 width = png_get_image_width(reader.png(), reader.info());
+    const png_uint_32 height = png_get_image_height(reader.png(), reader.info());
+    if (!sidesFit(width, height, error))
+        return false;
+    size.width = static_cast<int>(width);
+    size.height = static_cast<int>(height);
     return true;
 }
 

@@ -19,12 +19,20 @@ struct ImageSize {
 
 class Image {
 public:
-    // Larger images are refused from their header, before anything is allocated.
-    static constexpr int MAX_SIDE = 8192; // pixels
+    // Wider or taller images are refused from their header, before a pixel buffer is
+    // allocated: the renderer could not hold them, and a hostile header could claim
+    // anything. The bound is the renderer's largest texture side, DEFAULT_MAX_SIDE
+    // until a renderer says less, never more than LARGEST_MAX_SIDE.
+    static constexpr int DEFAULT_MAX_SIDE = 4096;  // pixels
+    static constexpr int LARGEST_MAX_SIDE = 16384; // pixels
+    static int getMaxSide();
+    // Clamped to 1..LARGEST_MAX_SIDE.
+    static void setMaxSide(int pixels);
 
     // Whether the bytes start with the PNG signature.
     static bool isPngData(const std::uint8_t* data, std::size_t size);
-    // Reads only the header. False (with `error` set) when the file is not a PNG.
+    // Reads only the header. False (with `error` set) when the file is not a PNG or
+    // its sides are beyond getMaxSide().
     static bool readPngSize(const std::string& path, ImageSize& size, std::string& error);
     // False (with `error` set) when the file cannot be read or is not a PNG.
     bool decodePng(const std::string& path, std::string& error);

@@ -8,7 +8,9 @@
 #include "engine/sprites/Texture2D.h"
 #include "engine/sprites/TextureCache.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 
@@ -26,7 +28,8 @@ bool parseNumbers(const std::string& text, float* out, int count)
         }
         char* end = nullptr;
         out[found] = std::strtof(p, &end);
-        if (end == p)
+        // "nan" and "inf" read as numbers, but no frame has such a side.
+        if (end == p || !std::isfinite(out[found]))
             return false;
         ++found;
         p = end;
@@ -52,13 +55,18 @@ bool readEntry(const ValueMap& entry, int format, FrameEntry& out, std::string& 
     };
     auto number = [&](const char* key) -> float {
         auto it = entry.find(key);
-        return it == entry.end() ? 0.0f : it->second.asFloat();
+        const float value = it == entry.end() ? 0.0f : it->second.asFloat();
+        if (std::isfinite(value))
+            return value;
+        if (badKey.empty())
+            badKey = key;
+        return 0;
     };
     if (format == 0) {
         out.rect = Rect(number("x"), number("y"), number("width"), number("height"));
         out.offset = Vec2(number("offsetX"), number("offsetY"));
         out.sourceSize = Size(number("originalWidth"), number("originalHeight"));
-        return true;
+        return badKey.empty();
     }
     const char* rectKey = format == 3 ? "textureRect" : "frame";
     const char* offsetKey = format == 3 ? "spriteOffset" : "offset";
@@ -166,7 +174,7 @@ bool SpriteFrameCache::addFrames(const std::string& plist, const ValueMap& sheet
         logError("sprite frames", "%s: metadata/format %d is not supported", plist.c_str(), format);
         return false;
     }
-    std::vector<SheetFrame>& added = m_framesOfFile[plist];
+    std::vector<std::string>& added = m_framesOfFile[plist];
     for (const auto& [name, value] : frames->second.asValueMap()) {
         FrameEntry entry;
         std::string badKey;
@@ -178,7 +186,8 @@ bool SpriteFrameCache::addFrames(const std::string& plist, const ValueMap& sheet
         SpriteFrame* frame = SpriteFrame::createWithTexture(texture, entry.rect, entry.rotated, entry.offset,
                                                             entry.sourceSize);
         addSpriteFrame(frame, name);
-        added.push_back({name, frame});
+        m_sheetOfFrame[name] = plist;
+        added.push_back(name);
     }
     return true;
 }
@@ -189,6 +198,7 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
         return;
     frame->retain();
     frame->setName(name);
+    m_sheetOfFrame.erase(name);
     auto it = m_frames.find(name);
     if (it != m_frames.end()) {
         it->second->release();
@@ -223,10 +233,10 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist)
     if (it == m_framesOfFile.end())
         return;
     // A frame of the same name that a later sheet put in its place stays.
-    for (const SheetFrame& added : it->second) {
-        auto frame = m_frames.find(added.name);
-        if (frame != m_frames.end() && frame->second == added.frame)
-            removeSpriteFrameByName(added.name);
+    for (const std::string& name : it->second) {
+        auto owner = m_sheetOfFrame.find(name);
+        if (owner != m_sheetOfFrame.end() && owner->second == plist)
+            removeSpriteFrameByName(name);
     }
     m_framesOfFile.erase(it);
 }
@@ -238,6 +248,7 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name)
         return;
     it->second->release();
     m_frames.erase(it);
+    m_sheetOfFrame.erase(name);
 }
 
 void SpriteFrameCache::removeSpriteFrames()
@@ -245,6 +256,7 @@ void SpriteFrameCache::removeSpriteFrames()
     for (auto& [name, frame] : m_frames)
         frame->release();
     m_frames.clear();
+    m_sheetOfFrame.clear();
     m_framesOfFile.clear();
 }
 

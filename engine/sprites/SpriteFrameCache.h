@@ -43,12 +43,11 @@ private:
     SpriteFrameCache() = default;
     bool addFrames(const std::string& plist, const ValueMap& sheet, Texture2D* texture);
 
-    std::map<std::string, SpriteFrame*> m_frames;                  // retained
-    struct SheetFrame {
-        std::string name;
-        const SpriteFrame* frame; // to tell it from a later sheet's frame of the same name; never read
-    };
-    std::map<std::string, std::vector<SheetFrame>> m_framesOfFile; // by sheet name
+    std::map<std::string, SpriteFrame*> m_frames; // retained
+    // The sheet that put each frame in place; frames added one by one have none. A
+    // frame's address cannot tell: it may have been freed and given to a newer frame.
+    std::map<std::string, std::string> m_sheetOfFrame;
+    std::map<std::string, std::vector<std::string>> m_framesOfFile; // frame names, by sheet name
 };
 
 } // namespace engine

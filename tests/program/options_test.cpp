@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 TEST(ProgramOptions, FrameSizesAreWholeSidesFrom1To16384)
@@ -67,6 +68,50 @@ TEST(ProgramOptions, SeedsAreWhole32BitNumbers)
         else
             EXPECT_EQ(error, std::string("--seed wants a whole number from 0 to 4294967295, not '") + c.text + "'");
     }
+}
+
+TEST(ProgramOptions, TickCountsAreDigitsOnly)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"5", true},       {"0", true},     {"100000000", true}, {" 5", false}, {"+5", false}, {"5 ", false},
+        {"-5", false},     {"0x10", false}, {"", false},         {"5.0", false}, {"100000001", false},
+    };
+    for (const auto& [text, accepted] : cases) {
+        SCOPED_TRACE(std::string("'") + text + "'");
+        ProgramOptions options;
+        std::string error;
+        EXPECT_EQ(parse({"--ticks", text}, options, error), accepted) << error;
+        if (!accepted) {
+            EXPECT_EQ(error, std::string("--ticks wants a whole number, not '") + text + "'");
+        }
+    }
+}
+
+TEST(ProgramOptions, RecordingTracingAndTheDemoRefuseWhatTheyCannotDo)
+{
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--record", "r.txt", "--headless"}, "--record needs a window (the player's input); run without --headless"},
+        {{"--record", "r.txt", "--script", "s.txt"}, "--record cannot be combined with --script"},
+        {{"--record", ""}, "--record wants a FILE"},
+        {{"--trace", ""}, "--trace wants a FILE"},
+        {{"--screens", "shots"}, "--screens goes with --demo"},
+        {{"--demo", "--scene", "title"}, "--demo cannot be combined with --scene"},
+        {{"--demo", "--ticks", "5"}, "--demo cannot be combined with --ticks"},
+        {{"--check-stage", "1", "--trace", "t.jsonl"}, "--check-stage cannot be combined with --trace"},
+    };
+    for (const auto& [words, message] : cases) {
+        SCOPED_TRACE(message);
+        ProgramOptions options;
+        std::string error;
+        EXPECT_FALSE(parse(words, options, error));
+        EXPECT_EQ(error, message);
+    }
+    ProgramOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--demo", "--screens", "shots", "--trace", "t.jsonl", "--seed", "3"}, options, error)) << error;
+    EXPECT_TRUE(options.demo);
+    EXPECT_EQ(options.screensDir, "shots");
+    EXPECT_EQ(options.traceFile, "t.jsonl");
 }
 
 TEST(ProgramOptions, StageToolsTakeAnyStageFrom1AndRunOnTheirOwn)

@@ -26,6 +26,39 @@ TEST(Script, ParsesEveryCommandAndSkipsComments)
     EXPECT_EQ(commands[8].file, "out.json");
 }
 
+TEST(Script, ReadsTheCommandsThatFindThings)
+{
+    const std::string text = "tap-frame a.png\ntap-tag 1/-9/12\nwait-for-frame b.png\nwait-for-frame c.png 2.5\n"
+                             "expect-frame d.png\nexpect-text  abcd 1  \nexpect-scene ClearLayer\n"
+                             "expect-saved Some_Key two words\nfind-target\n";
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(parseScript(text, "s.txt", commands, error)) << error;
+    ASSERT_EQ(commands.size(), 9u);
+    EXPECT_EQ(commands[0].kind, ScriptCommand::Kind::TAP_FRAME);
+    EXPECT_EQ(commands[0].text, "a.png");
+    EXPECT_EQ(commands[1].tags, (std::vector<int>{1, -9, 12}));
+    EXPECT_DOUBLE_EQ(commands[2].seconds, ScriptCommand::DEFAULT_TIMEOUT);
+    EXPECT_DOUBLE_EQ(commands[3].seconds, 2.5);
+    EXPECT_EQ(commands[5].text, "abcd 1") << "the text is the rest of the line, without the blanks around it";
+    EXPECT_EQ(commands[7].text, "Some_Key");
+    EXPECT_EQ(commands[7].value, "two words");
+    EXPECT_EQ(commands[8].kind, ScriptCommand::Kind::FIND_TARGET);
+}
+
+// Scripts saved by editors elsewhere.
+TEST(Script, AByteOrderMarkAndCrlfLineEndsAreRead)
+{
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(parseScript("\xEF\xBB\xBFwait 1\n", "s.txt", commands, error)) << error;
+    ASSERT_TRUE(parseScript("expect-text Go on\r\nfind-target\r\n", "s.txt", commands, error)) << error;
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[1].text, "Go on");
+    EXPECT_FALSE(parseScript("wait 1\n\xEF\xBB\xBFwait 1\n", "s.txt", commands, error))
+        << "only the start of the file may hold the mark";
+}
+
 TEST(Script, BadLinesAreNamedByFileAndLine)
 {
     const std::pair<std::string, std::string> cases[] = {
@@ -39,6 +72,17 @@ TEST(Script, BadLinesAreNamedByFileAndLine)
         {"dump\n", "s.txt:1: dump wants one FILE"},
         {"background now\n", "s.txt:1: background takes nothing after it"},
         {"wait nan\n", "s.txt:1: wait wants SECONDS (a number from 0 to 86400)"},
+        {"tap-frame\n", "s.txt:1: tap-frame wants one frame NAME"},
+        {"expect-frame a.png b.png\n", "s.txt:1: expect-frame wants one frame NAME"},
+        {"wait-for-frame a.png 1 2\n", "s.txt:1: wait-for-frame wants NAME [TIMEOUT]"},
+        {"wait-for-frame a.png soon\n", "s.txt:1: wait-for-frame wants a TIMEOUT in seconds from 0 to 86400"},
+        {"wait-for-frame a.png -1\n", "s.txt:1: wait-for-frame wants a TIMEOUT in seconds from 0 to 86400"},
+        {"tap-tag 1//2\n", "s.txt:1: tap-tag wants a tag path such as 1/9 (whole numbers joined by '/')"},
+        {"tap-tag 1/x\n", "s.txt:1: tap-tag wants a tag path such as 1/9 (whole numbers joined by '/')"},
+        {"tap-tag 99999999999\n", "s.txt:1: tap-tag wants a tag path such as 1/9 (whole numbers joined by '/')"},
+        {"expect-text   \n", "s.txt:1: expect-text wants a TEXT"},
+        {"expect-saved Key\n", "s.txt:1: expect-saved wants KEY VALUE"},
+        {"find-target now\n", "s.txt:1: find-target takes nothing after it"},
     };
     for (const auto& [text, message] : cases) {
         std::vector<ScriptCommand> commands;
@@ -73,7 +117,7 @@ TEST(ScriptPlayer, DragMovesOncePerTickAndEndsAtItsEnd)
     std::string error;
     ASSERT_TRUE(parseScript("wait 0.5\ndrag 0 0 30 60 0.05\n", "s.txt", commands, error));
     Recorder target;
-    ASSERT_TRUE(playScript(commands, "s.txt", target, error));
+    ASSERT_EQ(playScript(commands, "s.txt", target, error), ScriptOutcome::Finished);
     EXPECT_EQ(target.log, (std::vector<std::string>{"step 30", "down 0@0,0", "step 1", "move 0@10,20", "step 1",
                                                      "move 0@20,40", "step 1", "move 0@30,60", "up 0@30,60"}));
 }
@@ -84,7 +128,7 @@ TEST(ScriptPlayer, AScreenshotWithoutAWindowStopsWithItsLine)
     std::string error;
     ASSERT_TRUE(parseScript("wait 1\nscreenshot x.png\nwait 1\n", "s.txt", commands, error));
     Recorder target;
-    EXPECT_FALSE(playScript(commands, "s.txt", target, error));
+    EXPECT_EQ(playScript(commands, "s.txt", target, error), ScriptOutcome::Stopped);
     EXPECT_EQ(error, "s.txt:2: screenshots need a window (run without --headless)");
     EXPECT_EQ(target.log.size(), 1u);
 }

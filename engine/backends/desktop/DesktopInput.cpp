@@ -1,6 +1,7 @@
 #include "engine/backends/desktop/DesktopInput.h"
 
 #include "engine/backends/desktop/DesktopWindow.h"
+#include "engine/backends/desktop/Letterbox.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Application.h"
@@ -15,18 +16,6 @@ namespace engine {
 
 namespace {
 
-void dispatchTouch(EventTouch::Phase phase, int id, const Vec2& location)
-{
-    Director::getInstance()->getEventDispatcher()->dispatchTouches(phase, {TouchPoint{id, location}});
-    AutoreleasePool::getInstance().drain();
-}
-
-void dispatchKey(KeyCode key, bool pressed)
-{
-    Director::getInstance()->getEventDispatcher()->dispatchKey(key, pressed);
-    AutoreleasePool::getInstance().drain();
-}
-
 // Fingers after the mouse's id 0.
 int fingerId(SDL_FingerID finger)
 {
@@ -35,6 +24,23 @@ int fingerId(SDL_FingerID finger)
 
 } // namespace
 
+void DesktopInput::dispatchTouches(EventTouch::Phase phase, const std::vector<TouchPoint>& fingers)
+{
+    if (m_observer)
+        for (const TouchPoint& finger : fingers)
+            m_observer->touched(phase, finger);
+    Director::getInstance()->getEventDispatcher()->dispatchTouches(phase, fingers);
+    AutoreleasePool::getInstance().drain();
+}
+
+void DesktopInput::dispatchKey(KeyCode key, bool pressed)
+{
+    if (m_observer)
+        m_observer->keyed(key, pressed);
+    Director::getInstance()->getEventDispatcher()->dispatchKey(key, pressed);
+    AutoreleasePool::getInstance().drain();
+}
+
 Vec2 DesktopInput::toWindowPoint(float windowX, float windowY) const
 {
     const View* view = Director::getInstance()->getOpenGLView();
@@ -42,7 +48,11 @@ Vec2 DesktopInput::toWindowPoint(float windowX, float windowY) const
     if (!view || window.width <= 0 || window.height <= 0)
         return {windowX, window.height - windowY};
     const Size frame = view->getFrameSize();
-    return view->framePointToWindow({windowX * frame.width / window.width, windowY * frame.height / window.height});
+    const Rect picture = letterbox(frame, window);
+    if (picture.size.width <= 0 || picture.size.height <= 0)
+        return {windowX, window.height - windowY};
+    return view->framePointToWindow({(windowX - picture.origin.x) * frame.width / picture.size.width,
+                                     (windowY - picture.origin.y) * frame.height / picture.size.height});
 }
 
 void DesktopInput::handle(const SDL_Event& event)
@@ -67,13 +77,13 @@ void DesktopInput::handle(const SDL_Event& event)
             return;
         m_mouseDown = event.type == SDL_MOUSEBUTTONDOWN;
         m_mousePoint = toWindowPoint(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-        dispatchTouch(m_mouseDown ? EventTouch::Phase::BEGAN : EventTouch::Phase::ENDED, 0, m_mousePoint);
+        dispatchTouches(m_mouseDown ? EventTouch::Phase::BEGAN : EventTouch::Phase::ENDED, {TouchPoint{0, m_mousePoint}});
         return;
     case SDL_MOUSEMOTION:
         if (!m_mouseDown || event.motion.which == SDL_TOUCH_MOUSEID)
             return;
         m_mousePoint = toWindowPoint(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
-        dispatchTouch(EventTouch::Phase::MOVED, 0, m_mousePoint);
+        dispatchTouches(EventTouch::Phase::MOVED, {TouchPoint{0, m_mousePoint}});
         return;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -85,7 +95,7 @@ void DesktopInput::handle(const SDL_Event& event)
                                                                        : EventTouch::Phase::MOVED;
         const TouchPoint finger{fingerId(event.tfinger.fingerId), point};
         trackFinger(finger, event.type != SDL_FINGERUP);
-        dispatchTouch(phase, finger.id, finger.location);
+        dispatchTouches(phase, {finger});
         return;
     }
     case SDL_KEYDOWN:
@@ -149,7 +159,9 @@ void DesktopInput::enterBackground()
         cancelled.push_back(TouchPoint{0, m_mousePoint});
     }
     if (!cancelled.empty())
-        Director::getInstance()->getEventDispatcher()->dispatchTouches(EventTouch::Phase::CANCELLED, cancelled);
+        dispatchTouches(EventTouch::Phase::CANCELLED, cancelled);
+    if (m_observer)
+        m_observer->wentToBackground();
     if (Application* application = Application::getInstance())
         application->applicationDidEnterBackground();
     AutoreleasePool::getInstance().drain();
@@ -160,6 +172,8 @@ void DesktopInput::enterForeground()
     if (!m_background)
         return;
     m_background = false;
+    if (m_observer)
+        m_observer->cameToForeground();
     if (Application* application = Application::getInstance())
         application->applicationWillEnterForeground();
     AutoreleasePool::getInstance().drain();

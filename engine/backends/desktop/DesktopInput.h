@@ -17,6 +17,16 @@ namespace engine {
 
 class DesktopWindow;
 
+// Hears the player's input as it reaches the game, for a recording of the run.
+class InputObserver {
+public:
+    virtual ~InputObserver() = default;
+    virtual void touched(EventTouch::Phase phase, const TouchPoint& finger) = 0;
+    virtual void keyed(KeyCode key, bool pressed) = 0;
+    virtual void wentToBackground() = 0;
+    virtual void cameToForeground() = 0;
+};
+
 class DesktopInput {
 public:
     explicit DesktopInput(const DesktopWindow& window) : m_window(window) {}
@@ -27,6 +37,8 @@ public:
     void handle(const SDL_Event& event);
     bool isQuitRequested() const { return m_quit; }
     bool isInBackground() const { return m_background; }
+    // Null stops the hearing.
+    void setObserver(InputObserver* observer) { m_observer = observer; }
 
     // The same transitions the window's events cause, for scripts.
     void enterBackground();
@@ -36,8 +48,11 @@ private:
     Vec2 toWindowPoint(float windowX, float windowY) const;
     void handleWindowEvent(const SDL_Event& event);
     void trackFinger(const TouchPoint& finger, bool down);
+    void dispatchTouches(EventTouch::Phase phase, const std::vector<TouchPoint>& fingers);
+    void dispatchKey(KeyCode key, bool pressed);
 
     const DesktopWindow& m_window;
+    InputObserver* m_observer = nullptr;
     bool m_playerInput = true;
     bool m_quit = false;
     bool m_background = false;

@@ -114,12 +114,12 @@ void DesktopRunner::run(std::optional<unsigned> maxTicks)
             first = true;
             continue;
         }
-        const double interval = director->getAnimationInterval();
+        const double interval = m_fixedTicks ? FIXED_TICK : director->getAnimationInterval();
         const Clock::time_point start = Clock::now();
-        const double elapsed = first ? interval : std::min(kLongestTick, secondsSince(previous));
+        const double elapsed = first || m_fixedTicks ? interval : std::min(kLongestTick, secondsSince(previous));
         previous = start;
         first = false;
-        tick(static_cast<float>(elapsed));
+        tick(m_fixedTicks ? FIXED_TICK : static_cast<float>(elapsed));
         // With vsync the swap has waited already; without it, wait out the frame interval.
         const double spare = interval - secondsSince(start);
         if (spare > 0.001)

@@ -47,7 +47,10 @@ public:
     // frame loop is stopped no time passes. Returns early when the window closes.
     void step(unsigned ticks = 1) override;
     // Real time until the window is closed, or until `maxTicks` ticks have run.
+    // With fixed ticks each tick is 1/60 s of game time, paced to the clock, so
+    // that a recording of the player's input replays exactly.
     void run(std::optional<unsigned> maxTicks) override;
+    void setFixedTicks(bool fixed) { m_fixedTicks = fixed; }
     float getTickLength() const override { return FIXED_TICK; }
     std::uint64_t getTicks() const override { return m_ticks; }
 
@@ -56,6 +59,8 @@ public:
     void enterForeground() override { m_input.enterForeground(); }
     // Only the quit request is taken from the window while a script plays.
     void setPlayerInputEnabled(bool enabled) { m_input.setPlayerInputEnabled(enabled); }
+    // Hears the player's input as it reaches the game; null stops it.
+    void setInputObserver(InputObserver* observer) { m_input.setObserver(observer); }
 
     DesktopWindow& getWindow() { return *m_window; }
     GLRenderer& getRenderer() { return *m_renderer; }
@@ -73,6 +78,7 @@ private:
     DesktopInput m_input;
     FrameTimes m_frameTimes;
     std::uint64_t m_ticks = 0;
+    bool m_fixedTicks = false;
 };
 
 } // namespace engine

@@ -65,7 +65,8 @@ bool DesktopWindow::createContext(bool gles, const Size& frameSize, std::string&
 {
     requestContext(gles);
     m_window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(frameSize.width),
-                                static_cast<int>(frameSize.height), SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+                                static_cast<int>(frameSize.height),
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
     if (!m_window) {
         error = SDL_GetError();
         return false;

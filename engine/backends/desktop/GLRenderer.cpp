@@ -1,6 +1,7 @@
 #include "engine/backends/desktop/GLRenderer.h"
 
 #include "engine/backends/desktop/DesktopWindow.h"
+#include "engine/backends/desktop/Letterbox.h"
 #include "engine/renderer/DefaultShaders.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/SceneWalker.h"
@@ -10,6 +11,7 @@
 #include "engine/sprites/Texture2D.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <thread>
 #include <vector>
@@ -176,10 +178,15 @@ void GLRenderer::drawFrame(const Scene& scene)
     // driver queue hundreds of frames, gigabytes of them.
     m_gl.Finish();
 
+    // A window resized by the user keeps the game's proportions; the bars are the clear colour.
     const Size drawable = m_window.getDrawableSize();
-    m_gl.Viewport(0, 0, static_cast<GLsizei>(drawable.width), static_cast<GLsizei>(drawable.height));
+    const View* view = Director::getInstance()->getOpenGLView();
+    const Rect picture = letterbox(view ? view->getFrameSize() : drawable, drawable);
     m_gl.ClearColor(0, 0, 0, 1);
     m_gl.Clear(GL_COLOR_BUFFER_BIT);
+    m_gl.Viewport(static_cast<GLint>(std::lround(picture.origin.x)), static_cast<GLint>(std::lround(picture.origin.y)),
+                  static_cast<GLsizei>(std::lround(picture.size.width)),
+                  static_cast<GLsizei>(std::lround(picture.size.height)));
 
     unsigned drawCalls = 0;
     std::size_t quadsSinceFlush = 0;

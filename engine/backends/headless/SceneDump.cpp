@@ -5,6 +5,7 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrame.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cxxabi.h>
 #include <cstdlib>
@@ -37,8 +38,13 @@ void appendEscaped(std::string& out, const std::string& text)
     out += '"';
 }
 
+// JSON has no NaN or infinity; a node that a broken file placed at one is null.
 void appendNumber(std::string& out, float value)
 {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
     out += buffer;

@@ -2,7 +2,8 @@
 // A JSON picture of a scene tree, for scripted runs and tests: per node its class,
 // tag, z-order, world bounding box (design units), visibility, opacity, the frame
 // name (sprites) or text (labels), whether it is enabled (menu items), and its
-// children in drawing order.
+// children in drawing order. Always valid JSON: strings are escaped, and a number
+// that is not finite (a node a broken file placed at NaN) is written as null.
 
 #include <string>
 

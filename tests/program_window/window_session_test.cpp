@@ -1,0 +1,228 @@
+// The window runner under SDL's off-screen driver, its input pushed as SDL events.
+
+#include "Demo.h"
+#include "InputRecorder.h"
+#include "SceneQuery.h"
+#include "Script.h"
+#include "ScriptPlayer.h"
+#include "program/PlaySession.h"
+
+#include "GameScene.h"
+#include "PauseLayer.h"
+
+#include "engine/backends/desktop/DesktopRunner.h"
+#include "engine/backends/desktop/Letterbox.h"
+#include "engine/backends/headless/HeadlessRunner.h"
+#include "engine/menus/MenuItem.h"
+#include "engine/renderer/RenderBackend.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/View.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+const engine::Size kFrame{640, 960};
+
+std::unique_ptr<engine::DesktopRunner> openWindow()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::string error;
+    std::unique_ptr<engine::DesktopRunner> runner = engine::DesktopRunner::create("test", kFrame, error);
+    if (runner)
+        runner->setPlayerInputEnabled(true);
+    return runner;
+}
+
+// A design point as SDL reports the mouse over the window (screen coordinates, y down).
+SDL_Point toScreen(engine::DesktopRunner& runner, const engine::Vec2& design)
+{
+    const engine::View* view = engine::Director::getInstance()->getOpenGLView();
+    const engine::Size frame = view->getFrameSize();
+    const engine::Rect picture = engine::letterbox(frame, runner.getWindow().getWindowSize());
+    const engine::Size window = view->getDesignResolutionSize();
+    const float frameX = design.x * view->getScaleX() + (frame.width - window.width * view->getScaleX()) * 0.5f;
+    const float frameY = (window.height - design.y) * view->getScaleY()
+                         + (frame.height - window.height * view->getScaleY()) * 0.5f;
+    return {static_cast<int>(picture.origin.x + frameX * picture.size.width / frame.width),
+            static_cast<int>(picture.origin.y + frameY * picture.size.height / frame.height)};
+}
+
+void pushMouse(Uint32 type, const SDL_Point& at)
+{
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.x = at.x;
+        event.motion.y = at.y;
+        event.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = at.x;
+        event.button.y = at.y;
+    }
+    SDL_PushEvent(&event);
+}
+
+void pushWindowEvent(engine::DesktopRunner& runner, Uint8 what)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    event.window.windowID = SDL_GetWindowID(runner.getWindow().getSDLWindow());
+    SDL_PushEvent(&event);
+}
+
+void click(engine::DesktopRunner& runner, const engine::Vec2& design)
+{
+    const SDL_Point at = toScreen(runner, design);
+    pushMouse(SDL_MOUSEBUTTONDOWN, at);
+    runner.step(1);
+    pushMouse(SDL_MOUSEBUTTONUP, at);
+    runner.step(1);
+}
+
+GameScene* runningGame() { return dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene()); }
+
+engine::MenuItem* loadingStartButton()
+{
+    GameScene* game = runningGame();
+    PauseLayer* loading = game ? game->getLoadLayer() : nullptr;
+    engine::Node* menu = loading ? loading->getChildByTag(PauseLayer::kTagStartMenu) : nullptr;
+    return menu ? dynamic_cast<engine::MenuItem*>(menu->getChildByTag(PauseLayer::kTagStartButton)) : nullptr;
+}
+
+TEST(WindowSession, ARecordingReplaysHeadlessToTheSameTraceAndMinimisingPauses)
+{
+    constexpr std::uint32_t kSeed = 21;
+    std::ostringstream recording;
+    std::string windowTrace;
+    {
+        std::unique_ptr<engine::DesktopRunner> runner = openWindow();
+        if (!runner)
+            GTEST_SKIP() << "no GL context off screen";
+        PlaySession session(kSeed);
+        ASSERT_TRUE(session.launch(*runner, "game:1"));
+        InputRecorder recorder(recording, [&] { return runner->getTicks(); }, kSeed, "test");
+        runner->setInputObserver(&recorder);
+        for (int i = 0; i < 600 && !(loadingStartButton() && loadingStartButton()->isEnabled()); ++i)
+            runner->step(1);
+        ASSERT_NE(loadingStartButton(), nullptr);
+        click(*runner, windowCentre(*loadingStartButton()));
+        runner->step(30);
+        click(*runner, {160, 240}); // tap to start
+        runner->step(10);
+        ASSERT_TRUE(runningGame() && runningGame()->getIsGameStart());
+        const SDL_Point from = toScreen(*runner, {160, 200});
+        pushMouse(SDL_MOUSEBUTTONDOWN, from);
+        for (int i = 1; i <= 8; ++i) {
+            runner->step(1);
+            pushMouse(SDL_MOUSEMOTION, {from.x - 9 * i, from.y + 7 * i});
+        }
+        runner->step(1);
+        pushMouse(SDL_MOUSEBUTTONUP, {from.x - 72, from.y + 56});
+        runner->step(5);
+        click(*runner, {40, 80});
+        runner->step(20);
+
+        pushWindowEvent(*runner, SDL_WINDOWEVENT_MINIMIZED);
+        runner->step(3);
+        EXPECT_NE(runningGame()->getPauseMenu(), nullptr) << "minimising a play opens the pause menu";
+        pushWindowEvent(*runner, SDL_WINDOWEVENT_RESTORED);
+        runner->step(30);
+        EXPECT_NE(runningGame()->getPauseMenu(), nullptr) << "restoring leaves the play paused";
+        recorder.finish();
+        runner->setInputObserver(nullptr);
+        windowTrace = session.traceText();
+    }
+    const std::string script = recording.str();
+    ASSERT_NE(script.find("background\n"), std::string::npos) << script;
+    ASSERT_NE(script.find("foreground\n"), std::string::npos) << script;
+
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(parseScript(script, "recorded.txt", commands, error)) << error;
+    ASSERT_EQ(scriptSeed(commands), std::optional<std::uint32_t>(kSeed));
+    engine::HeadlessRunner runner(kFrame);
+    PlaySession session(kSeed);
+    ASSERT_TRUE(session.launch(runner, "game:1"));
+    ASSERT_EQ(playScript(commands, "recorded.txt", runner, error), ScriptOutcome::Finished) << error;
+    EXPECT_EQ(session.traceText(), windowTrace) << script;
+    ASSERT_NE(runningGame(), nullptr);
+    EXPECT_NE(runningGame()->getPauseMenu(), nullptr);
+}
+
+// Hears where the window's touches land.
+class Touches : public engine::InputObserver {
+public:
+    void touched(engine::EventTouch::Phase, const engine::TouchPoint& finger) override { points.push_back(finger.location); }
+    void keyed(engine::KeyCode, bool) override {}
+    void wentToBackground() override {}
+    void cameToForeground() override {}
+    std::vector<engine::Vec2> points;
+};
+
+TEST(WindowSession, AWiderWindowIsLetterboxedAndTouchesAtItsEdgesLandWhereDrawn)
+{
+    std::unique_ptr<engine::DesktopRunner> runner = openWindow();
+    if (!runner)
+        GTEST_SKIP() << "no GL context off screen";
+    PlaySession session(1);
+    ASSERT_TRUE(session.launch(*runner, "title"));
+    runner->step(2);
+    SDL_SetWindowSize(runner->getWindow().getSDLWindow(), static_cast<int>(kFrame.width * 2),
+                      static_cast<int>(kFrame.height));
+    runner->step(2);
+    const engine::Size window = runner->getWindow().getWindowSize();
+    ASSERT_EQ(window.width, kFrame.width * 2);
+    const engine::Rect picture = engine::letterbox(kFrame, window);
+    EXPECT_FLOAT_EQ(picture.origin.x, kFrame.width / 2);
+    EXPECT_FLOAT_EQ(picture.size.width, kFrame.width);
+
+    Touches touches;
+    runner->setInputObserver(&touches);
+    const int middle = static_cast<int>(window.height / 2);
+    for (const int x : {static_cast<int>(picture.origin.x), static_cast<int>(picture.getMaxX())}) {
+        pushMouse(SDL_MOUSEBUTTONDOWN, {x, middle});
+        pushMouse(SDL_MOUSEBUTTONUP, {x, middle});
+        runner->step(1);
+    }
+    runner->setInputObserver(nullptr);
+    const engine::Size design = engine::Director::getInstance()->getOpenGLView()->getDesignResolutionSize();
+    ASSERT_EQ(touches.points.size(), 4u);
+    EXPECT_NEAR(touches.points[0].x, 0, 0.01);
+    EXPECT_NEAR(touches.points[0].y, design.height / 2, 0.5);
+    EXPECT_NEAR(touches.points[2].x, design.width, 0.01);
+
+    // Drawn there too: the bar is black, the picture beside it is not.
+    const engine::Size drawable = runner->getWindow().getDrawableSize();
+    if (drawable.width != window.width)
+        GTEST_SKIP() << "the off-screen drawable did not follow the window";
+    engine::FramePixels frame;
+    std::string error;
+    engine::getRenderBackend()->drawFrame(*engine::Director::getInstance()->getRunningScene());
+    ASSERT_TRUE(engine::getRenderBackend()->readFrame(frame, error)) << error;
+    // The brightness of one column of the frame, summed over its rows.
+    auto column = [&](int x) {
+        long sum = 0;
+        for (int y = 0; y < frame.height; ++y) {
+            const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + x) * 4;
+            sum += frame.rgba[at] + frame.rgba[at + 1] + frame.rgba[at + 2];
+        }
+        return sum;
+    };
+    const int left = static_cast<int>(picture.origin.x);
+    // The off-screen surface keeps the size it was made with, so only the left
+    // bar and edge can be seen in the read frame; the right edge is mapped above.
+    EXPECT_EQ(column(left - 1), 0);
+    EXPECT_GT(column(left), 0);
+}
+
+} // namespace
