@@ -75,16 +75,9 @@ void fadeTo(Scene* next)
 
 } // namespace
 
-ClearLayer::ClearLayer()
-{
-    SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet);
-}
+ClearLayer::ClearLayer() : sheet(kSheet, kSheetTexture) {}
 
-ClearLayer::~ClearLayer()
-{
-    SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kSheet);
-    TextureCache::getInstance().removeTextureForKey(kSheetTexture);
-}
+ClearLayer::~ClearLayer() = default;
 
 Scene* ClearLayer::sceneWithResult(GameMode mode, long long score, bool isClear)
 {

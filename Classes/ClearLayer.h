@@ -6,6 +6,7 @@
 // the host for the interstitial ad, the review prompt after a new record, and
 // reports its buttons to analytics. Portrait only; the back key does nothing here.
 
+#include "Utils/ScreenSheet.h"
 #include "GameMode.h"
 
 #include "engine/base/Geometry.h"
@@ -65,6 +66,9 @@ public:
 
 private:
     ClearLayer();
+
+    // Loaded with the screen, unloaded when the last screen of its kind goes.
+    ScreenSheet sheet;
     // Each button that leaves the screen is pressed once: a second press in the
     // same frame would build a second scene (and, for next, skip a stage).
     static void disableSender(engine::Ref* sender);

@@ -133,12 +133,7 @@ CrowdPlacement::CrowdPlacement(engine::SpriteBatchNode* batchNode, std::vector<O
 void CrowdPlacement::place(const Grid& grid, const engine::Size& sample, const ProgressSink& progress,
                            const MobStarter& startMob)
 {
-    report.columns = grid.columns;
-    report.rows = grid.rows;
-    report.cellWidth = grid.cellWidth;
-    report.cellHeight = grid.cellHeight;
-    report.areaWidth = grid.areaWidth;
-    report.areaHeight = grid.areaHeight;
+    report.grid = grid;
 
     const int cells = grid.cellCount();
     if (kinds.empty())

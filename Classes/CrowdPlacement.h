@@ -40,15 +40,7 @@ public:
         engine::Rect solid;
         bool inBatch = false;
     };
-    struct Grid {
-        int columns = 0;
-        int rows = 0;
-        float cellWidth = 0;
-        float cellHeight = 0;
-        float areaWidth = 0;
-        float areaHeight = 0;
-        int cellCount() const { return columns * rows; }
-    };
+    using Grid = PlacementGrid;
     // What the crowd placement keeps of the target choice.
     struct Target {
         engine::Sprite* mob = nullptr; // null when no mob was placed

@@ -36,6 +36,18 @@ inline void recordStageError(std::vector<StageBuildError>& errors, std::string f
     errors.push_back({std::move(file), std::move(key), std::move(message)});
 }
 
+// The crowd's placement grid: columns x rows equal cells over the play area
+// (areaWidth x areaHeight, lower left at the field's origin).
+struct PlacementGrid {
+    int columns = 0;
+    int rows = 0;
+    float cellWidth = 0;
+    float cellHeight = 0;
+    float areaWidth = 0;
+    float areaHeight = 0;
+    int cellCount() const { return columns * rows; }
+};
+
 struct StageBuildReport {
     struct Object {
         std::string frameName;
@@ -70,13 +82,7 @@ struct StageBuildReport {
     float time = 0;
     int wishedMobs = 0;
 
-    // The placement grid over the play area (areaWidth x areaHeight).
-    int columns = 0;
-    int rows = 0;
-    float cellWidth = 0;
-    float cellHeight = 0;
-    float areaWidth = 0;
-    float areaHeight = 0;
+    PlacementGrid grid;
 
     std::vector<Object> objects;          // in stage-file order
     std::vector<int> coveredCells;        // passed over: the solid part of an object covers them

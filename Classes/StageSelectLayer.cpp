@@ -58,16 +58,9 @@ float heightOf(const Node* node)
 
 } // namespace
 
-StageSelectLayer::StageSelectLayer()
-{
-    SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet);
-}
+StageSelectLayer::StageSelectLayer() : sheet(kSheet, kSheetTexture) {}
 
-StageSelectLayer::~StageSelectLayer()
-{
-    SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kSheet);
-    TextureCache::getInstance().removeTextureForKey(kSheetTexture);
-}
+StageSelectLayer::~StageSelectLayer() = default;
 
 StageSelectLayer* StageSelectLayer::create()
 {

@@ -7,6 +7,7 @@
 // The unlocked stage and the clear marks are read once, when the screen is
 // built; a visit shows them as they were then.
 
+#include "Utils/ScreenSheet.h"
 #include "GameMode.h"
 
 #include "engine/base/Geometry.h"
@@ -45,6 +46,9 @@ public:
 
 private:
     StageSelectLayer();
+
+    // Loaded with the screen, unloaded when the last screen of its kind goes.
+    ScreenSheet sheet;
 
     engine::Size winSize;
     engine::Point center;

@@ -78,12 +78,8 @@ Menu* menuOf(std::initializer_list<MenuItem*> candidates)
 
 void playEnterSound()
 {
-    SoundManager::getInstance()->playSound(kEnterSound, false, 1.0f, 0.0f, 1.0f);
+    CommonFunction::myEffectPlayWithFile(kEnterSound);
 }
-
-// Titles alive now. A title that replaces another (a back-to-title button
-// pressed twice) is built before the old one goes, and still needs the sheet.
-int liveTitles = 0;
 
 TitleLayer::Clock& clockSlot()
 {
@@ -93,19 +89,9 @@ TitleLayer::Clock& clockSlot()
 
 } // namespace
 
-TitleLayer::TitleLayer()
-{
-    ++liveTitles;
-    SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet);
-}
+TitleLayer::TitleLayer() : sheet(kSheet, kSheetTexture) {}
 
-TitleLayer::~TitleLayer()
-{
-    if (--liveTitles > 0)
-        return;
-    SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kSheet);
-    TextureCache::getInstance().removeTextureForKey(kSheetTexture);
-}
+TitleLayer::~TitleLayer() = default;
 
 TitleLayer* TitleLayer::create()
 {

@@ -6,6 +6,7 @@
 // to the host. Only a portrait window gets a layout; a landscape one stays
 // empty. Keys, the back key included, are left alone here.
 
+#include "Utils/ScreenSheet.h"
 #include "GameMode.h"
 
 #include "engine/base/Geometry.h"
@@ -88,6 +89,9 @@ public:
 
 private:
     TitleLayer();
+
+    // Loaded with the screen, unloaded when the last screen of its kind goes.
+    ScreenSheet sheet;
     void buildPortrait();
     void runCharacterLoop();
     void addCharacterBlink();

@@ -94,9 +94,10 @@ std::string describeStageBuild(const StageBuildReport& report, const std::vector
             + number(report.time) + " s, " + std::to_string(report.wishedMobs) + " mobs wished\n";
     if (!report.built)
         text += "built: no\n";
-    text += "grid: " + std::to_string(report.columns) + " columns x " + std::to_string(report.rows) + " rows = "
-            + std::to_string(report.columns * report.rows) + " cells of " + number(report.cellWidth) + " x "
-            + number(report.cellHeight) + " over " + number(report.areaWidth) + " x " + number(report.areaHeight)
+    const PlacementGrid& grid = report.grid;
+    text += "grid: " + std::to_string(grid.columns) + " columns x " + std::to_string(grid.rows) + " rows = "
+            + std::to_string(grid.cellCount()) + " cells of " + number(grid.cellWidth) + " x "
+            + number(grid.cellHeight) + " over " + number(grid.areaWidth) + " x " + number(grid.areaHeight)
             + "\n";
 
     text += "objects: " + std::to_string(report.objects.size()) + "\n";

@@ -125,8 +125,8 @@ TEST_F(Crowd, AnOpenGridOf35CellsGetsOneMobEachOfDifferentKinds)
     useStageFixture("open_2x2");
     buildStage(1);
 
-    ASSERT_EQ(report().columns, 5);
-    ASSERT_EQ(report().rows, 7);
+    ASSERT_EQ(report().grid.columns, 5);
+    ASSERT_EQ(report().grid.rows, 7);
     ASSERT_EQ(report().mobs.size(), 35u);
     EXPECT_EQ(field->getArrayMob().size(), 35u);
     EXPECT_TRUE(report().coveredCells.empty());
@@ -184,7 +184,7 @@ TEST_F(Crowd, CoveredCellsArePassedOverAndCellsAreCutAboveSolidParts)
     buildStage(1);
     const std::vector<Rect> solids = field->getArrayObjRectBefore();
     ASSERT_EQ(solids.size(), 2u);
-    const float areaHeight = report().areaHeight;
+    const float areaHeight = report().grid.areaHeight;
     EXPECT_EQ(report().coveredCells, std::vector<int>{0});
     ASSERT_EQ(report().mobs.size(), 34u);
     EXPECT_EQ(drawsTaken(), 34 * kDrawsPerMobOfOneKind + 1);
@@ -393,9 +393,9 @@ TEST_F(Crowd, ShippedStagesKeepTheCrowdInsideTheFieldAndOutOfTheSolidParts)
         for (std::size_t i = 0; i < mobs.size(); ++i) {
             const Vec2 feet = report().mobs[i].position;
             EXPECT_GE(feet.x, 0);
-            EXPECT_LE(feet.x, report().areaWidth);
+            EXPECT_LE(feet.x, report().grid.areaWidth);
             EXPECT_GE(feet.y, 0);
-            EXPECT_LE(feet.y, report().areaHeight);
+            EXPECT_LE(feet.y, report().grid.areaHeight);
             // No mob stands inside a solid part.
             for (std::size_t o = 0; o < solids.size(); ++o) {
                 const Rect& s = solids[o];
