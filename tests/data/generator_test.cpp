@@ -2,6 +2,10 @@
 // the generator, built from this checkout and run into a scratch folder, writes
 // Resources/ byte for byte as committed. Where the generator's packages are
 // missing (tools/setup installs them) the tests are skipped, saying which.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -82,13 +86,23 @@ protected:
     // Apart from the game's build (as tools/generate does), beside the test program, so
     // that a second run builds only what changed; once per test program.
     static fs::path buildFolder() { return fs::read_symlink("/proc/self/exe").parent_path() / "data_generator"; }
+    // Each test runs in a process of its own, and two may reach here at once: the
+    // build folder is taken in turn.
     static bool build() {
-        static const int status = run("mkdir -p " + quoted(buildFolder()) + " && cmake -S " +
-                                      quoted(checkout() / "tools" / "generator") + " -B " +
-                                      quoted(buildFolder()) + " -DCMAKE_BUILD_TYPE=Release > " +
-                                      quoted(buildFolder() / "build.log") + " 2>&1 && cmake --build " +
-                                      quoted(buildFolder()) + " -j 2 >> " + quoted(buildFolder() / "build.log") +
-                                      " 2>&1");
+        static const int status = [] {
+            fs::create_directories(buildFolder());
+            const int lock = open((buildFolder() / ".lock").c_str(), O_CREAT | O_RDWR, 0644);
+            if (lock >= 0)
+                flock(lock, LOCK_EX);
+            const int result = run("cmake -S " + quoted(checkout() / "tools" / "generator") + " -B " +
+                                   quoted(buildFolder()) + " -DCMAKE_BUILD_TYPE=Release > " +
+                                   quoted(buildFolder() / "build.log") + " 2>&1 && cmake --build " +
+                                   quoted(buildFolder()) + " -j 2 >> " + quoted(buildFolder() / "build.log") +
+                                   " 2>&1");
+            if (lock >= 0)
+                close(lock);
+            return result;
+        }();
         return status == 0;
     }
     static fs::path program() { return buildFolder() / "shyglimpse_datagen"; }
