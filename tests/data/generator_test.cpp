@@ -2,12 +2,10 @@
 // the generator, built from this checkout and run into a scratch folder, writes
 // Resources/ byte for byte as committed. Where the generator's packages are
 // missing (tools/setup installs them) the tests are skipped, saying which.
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
