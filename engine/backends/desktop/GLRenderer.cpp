@@ -8,6 +8,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
+#include "engine/sprites/Image.h"
 #include "engine/sprites/Texture2D.h"
 
 #include <algorithm>
@@ -58,6 +59,12 @@ bool GLRenderer::init(std::string& error)
         error = "the built-in program does not build: " + error;
         return false;
     }
+    // Pictures wider or taller than the driver's largest texture are refused from their header.
+    GLint largestTexture = 0;
+    m_gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &largestTexture);
+    if (largestTexture > 0)
+        Image::setMaxSide(std::min<int>(largestTexture, Image::DEFAULT_MAX_SIDE));
+
     const std::uint8_t white[4] = {255, 255, 255, 255};
     m_gl.GenTextures(1, &m_whiteTexture);
     m_gl.BindTexture(GL_TEXTURE_2D, m_whiteTexture);
