@@ -1,5 +1,7 @@
 #include "ProgramOptions.h"
 
+#include "SceneCatalogue.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -87,6 +89,10 @@ bool checkRunCombination(const ProgramOptions& options, std::string& error)
         error = "--record needs a window (the player's input); run without --headless";
         return false;
     }
+    if (!options.screenshotFile.empty() && options.headless) {
+        error = "--screenshot needs a window; run without --headless (SDL_VIDEODRIVER=offscreen draws without a display)";
+        return false;
+    }
     if (!options.recordFile.empty() && !options.scriptFile.empty()) {
         error = "--record cannot be combined with --script";
         return false;
@@ -127,18 +133,24 @@ bool checkCombination(const ProgramOptions& options, std::string& error)
 
 } // namespace
 
-const char* programUsage()
+std::string programUsage()
 {
-    return "usage: shyglimpse [--headless] [--frame-size WxH] [--ticks N] [--script FILE] [--dump FILE]\n"
+    return std::string("usage: shyglimpse [--headless] [--frame-size WxH] [--ticks N] [--script FILE] [--dump FILE]\n"
            "                  [--resources DIR] [--writable DIR] [--scene NAME] [--host java|none]\n"
-           "                  [--screenshot FILE] [--stats] [--seed S] [--record FILE] [--trace FILE]\n"
+           "                  [--screenshot FILE] [--stats] [--seed S] [--record FILE] [--trace FILE] [--verbose]\n"
+           "       shyglimpse --help | --version\n"
            "       shyglimpse --demo [--screens DIR] [--seed S] [--trace FILE] [--frame-size WxH]\n"
            "       shyglimpse --check-stage N [--preview-stage N FILE] [--seed S] [--resources DIR] [--writable DIR]\n"
            "       shyglimpse --preview-stage N FILE [--seed S] [--resources DIR] [--writable DIR]\n"
            "  (default: a window in real time; with a script or a screenshot, fixed ticks\n"
            "   of 1/60 s, each drawn; without a display, headless)\n"
+           "  --help, -h        print this and exit\n"
+           "  --version         print the version and what the build has (Java host, audio, GL)\n"
+           "  --verbose         also print the engine's debug lines and the Java host's echo of\n"
+           "                    each request (default: warnings and errors only)\n"
            "  --headless        run without a window, in ticks of 1/60 s, as fast as possible\n"
-           "  --frame-size WxH  the device screen in pixels (default 640x1136)\n"
+           "  --frame-size WxH  the device screen in pixels (default 640x1136; the window then\n"
+           "                    shrinks to fit the display, keeping its proportions)\n"
            "  --ticks N         run N ticks (after the script, if one is given)\n"
            "  --script FILE     play a script: wait S, tap X Y, down X Y, move X Y, up X Y,\n"
            "                    drag X1 Y1 X2 Y2 S, background, foreground, dump FILE, # comment\n"
@@ -156,17 +168,39 @@ const char* programUsage()
            "  --stats           print frames, draw calls and frame times at exit\n"
            "  --resources DIR   the game's data (default: the Resources folder it was built with)\n"
            "  --writable DIR    where saved progress goes (default ~/.local/share/shyglimpse)\n"
-           "  --scene NAME      the first scene to run\n"
+           "  --scene NAME      the first scene to run (default: the title); one of\n"
+           "                    ") + knownSceneNames() + "\n"
            "  --host java|none  send the game's requests to the reference Java host (default java,\n"
            "                    when a JDK is found) or only log them\n"
            "  --seed S          every random draw from a generator seeded with S (0 to 4294967295),\n"
-           "                    so a run repeats exactly\n"
+           "                    so a run repeats exactly (default: unseeded)\n"
            "  --check-stage N   build stage N (\"stageN.plist\") headless and print its grid, crowd and\n"
            "                    target; exit 1 naming the file and key when the stage is broken\n"
            "  --preview-stage N FILE  write the whole field of stage N as a PNG, 1 pixel per design\n"
            "                    unit, the target outlined in red; exit 1 when the stage is broken\n"
-           "  (the stage tools run headless without the Java host; saved progress goes to a\n"
-           "   temporary folder unless --writable is given)\n";
+           "  (the stage tools run headless without the Java host; with --script, --screenshot,\n"
+           "   --demo or a stage tool, saved progress goes to a temporary folder, removed at exit,\n"
+           "   unless --writable is given)\n"
+           "keys in the window:\n"
+           "  Escape            back (as the device's back key)\n"
+           "  Ctrl+Q            quit (as does closing the window)\n"
+           "  F11, Alt+Enter    full screen on or off\n";
+}
+
+std::string programVersion()
+{
+    std::string text = "shyglimpse " SHYGLIMPSE_VERSION "\n";
+#if SHYGLIMPSE_HAVE_JNI
+    text += "Java host: yes\n";
+#else
+    text += "Java host: no (built without a JDK)\n";
+#endif
+#ifdef SHYGLIMPSE_DESKTOP_AUDIO
+    text += "audio: SDL_mixer\n";
+#else
+    text += "audio: none (built without SDL_mixer)\n";
+#endif
+    return text + "graphics: OpenGL ES 2.0, else OpenGL 2.1, through SDL2\n";
 }
 
 bool parseProgramOptions(int argc, char** argv, ProgramOptions& options, std::string& error)
@@ -186,6 +220,10 @@ bool parseProgramOptions(int argc, char** argv, ProgramOptions& options, std::st
             options.headless = true;
         } else if (option == "--help" || option == "-h") {
             options.showHelp = true;
+        } else if (option == "--version") {
+            options.showVersion = true;
+        } else if (option == "--verbose") {
+            options.verbose = true;
         } else if (option == "--frame-size") {
             if (!value(text))
                 return false;
@@ -193,6 +231,7 @@ bool parseProgramOptions(int argc, char** argv, ProgramOptions& options, std::st
                 error = "--frame-size wants WIDTHxHEIGHT in pixels, not '" + text + "'";
                 return false;
             }
+            options.frameSizeGiven = true;
         } else if (option == "--ticks") {
             if (!value(text))
                 return false;

@@ -10,6 +10,8 @@
 struct ProgramOptions {
     bool headless = false;
     engine::Size frameSize{640, 1136}; // pixels
+    // An explicit --frame-size is the window's size as given; else the window shrinks to fit the display.
+    bool frameSizeGiven = false;
     std::optional<unsigned> ticks;
     std::string resourceDir;
     std::string writableDir;
@@ -35,11 +37,17 @@ struct ProgramOptions {
     // "java": requests reach the reference Java host when a JDK is found; "none": logged no-ops.
     std::string host = "java";
     bool showHelp = false;
+    bool showVersion = false;
+    // The engine's debug lines and the Java host's echo of each request; else warnings and errors only.
+    bool verbose = false;
 };
 
 // Fills `options` from argv; false with `error` set on a bad option or combination.
 bool parseProgramOptions(int argc, char** argv, ProgramOptions& options, std::string& error);
-const char* programUsage();
+// Every option with its default, the scene names and the keys of the window.
+std::string programUsage();
+// "shyglimpse 1.0.0" and a line naming what the build has (Java host, audio, GL).
+std::string programVersion();
 
 inline bool runsStageTool(const ProgramOptions& options)
 {

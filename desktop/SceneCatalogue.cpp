@@ -54,19 +54,35 @@ Maker stageScene(const std::string& name)
     return nullptr;
 }
 
+Maker findMaker(const std::string& name, std::string& error)
+{
+    auto it = plainScenes().find(name);
+    Maker make = it != plainScenes().end() ? it->second : stageScene(name);
+    if (!make)
+        error = "unknown scene '" + name + "'; known: " + knownSceneNames();
+    return make;
+}
+
 } // namespace
+
+std::string knownSceneNames()
+{
+    std::string names;
+    for (const auto& [known, unused] : plainScenes())
+        names += known + " ";
+    return names + "game:N result:clear:N result:timeup:N";
+}
+
+bool isKnownScene(const std::string& name, std::string& error)
+{
+    return static_cast<bool>(findMaker(name, error));
+}
 
 bool runNamedScene(const std::string& name, std::string& error)
 {
-    auto it = plainScenes().find(name);
-    const Maker make = it != plainScenes().end() ? it->second : stageScene(name);
-    if (!make) {
-        error = "unknown scene '" + name + "'; known:";
-        for (const auto& [known, unused] : plainScenes())
-            error += " " + known;
-        error += " game:N result:clear:N result:timeup:N";
+    const Maker make = findMaker(name, error);
+    if (!make)
         return false;
-    }
     engine::Scene* scene = make();
     if (!scene) {
         error = "scene '" + name + "' could not be built";

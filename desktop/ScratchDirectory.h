@@ -1,7 +1,8 @@
 #pragma once
 // A fresh folder of its own under the system's temporary directory, removed with
-// everything in it when the object goes: where a stage tool's run keeps the
-// settings store, so that a check never touches the player's saved progress.
+// everything in it when the object goes: where a stage tool's, a script's, a
+// screenshot's or the demo's run keeps the settings store, so that such a run
+// starts from no saved progress and never touches the player's.
 
 #include <string>
 

@@ -4,6 +4,7 @@
 #include "Bridge/JavaHost.h"
 #include "Demo.h"
 #include "InputRecorder.h"
+#include "LaunchChecks.h"
 #include "ProgramOptions.h"
 #include "SceneCatalogue.h"
 #include "ScratchDirectory.h"
@@ -11,6 +12,7 @@
 #include "ScriptPlayer.h"
 #include "StageTool.h"
 #include "TraceWriter.h"
+#include "WindowIcon.h"
 #include "Utils/SeededRandom.h"
 
 #include "engine/backends/desktop/DesktopRunner.h"
@@ -22,8 +24,11 @@
 #include "engine/platform/FileUtils.h"
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <sstream>
@@ -48,12 +53,55 @@ bool readScript(const std::string& file, std::vector<ScriptCommand>& commands, s
     return parseScript(text.str(), file, commands, error);
 }
 
+// Sound libraries probing for a card print their own lines straight to stderr;
+// the one line that matters is ours.
+class SilencedStderr {
+public:
+    explicit SilencedStderr(bool silence)
+    {
+        if (!silence)
+            return;
+        std::fflush(stderr);
+        saved = dup(STDERR_FILENO);
+        const int nothing = open("/dev/null", O_WRONLY);
+        if (saved < 0 || nothing < 0 || dup2(nothing, STDERR_FILENO) < 0) {
+            restore();
+        }
+        if (nothing >= 0)
+            close(nothing);
+    }
+    ~SilencedStderr() { restore(); }
+    SilencedStderr(const SilencedStderr&) = delete;
+    SilencedStderr& operator=(const SilencedStderr&) = delete;
+
+private:
+    void restore()
+    {
+        if (saved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+        saved = -1;
+    }
+    int saved = -1;
+};
+
 // In the window the game is heard through SDL_mixer, where the build has it.
-std::unique_ptr<engine::AudioBackend> openAudio()
+std::unique_ptr<engine::AudioBackend> openAudio(bool verbose)
 {
 #ifdef SHYGLIMPSE_DESKTOP_AUDIO
-    return engine::SdlMixerAudioBackend::openDefault();
+    std::string error;
+    std::unique_ptr<engine::AudioBackend> backend;
+    {
+        SilencedStderr quiet(!verbose);
+        backend = engine::SdlMixerAudioBackend::open(error);
+    }
+    if (!backend)
+        engine::logTagged('W', "audio", "no sound card opens (%s); the game plays silent", error.c_str());
+    return backend;
 #else
+    static_cast<void>(verbose);
     return nullptr;
 #endif
 }
@@ -62,6 +110,45 @@ int fail(const std::string& message, int code)
 {
     std::fprintf(stderr, "shyglimpse: %s\n", message.c_str());
     return code;
+}
+
+// Found before anything started: what is wrong, and where the right use is told.
+int usageError(const std::string& message)
+{
+    std::fprintf(stderr, "shyglimpse: %s (see shyglimpse --help)\n", message.c_str());
+    return 2;
+}
+
+// A warning or an error: "error: …" or "W/TAG: …", "E/TAG: …", "F/TAG: …".
+bool isWarningOrError(const std::string& line)
+{
+    if (line.rfind("error: ", 0) == 0)
+        return true;
+    return line.size() > 2 && line[1] == '/' && (line[0] == 'W' || line[0] == 'E' || line[0] == 'F');
+}
+
+// Quiet unless asked: the engine's debug lines only with --verbose. Without a host
+// by choice, the requests that reach none are what was asked for, not errors.
+void installLogFilter(const ProgramOptions& options)
+{
+    if (options.verbose)
+        return;
+    const bool noHostByChoice = options.host == "none";
+    engine::setLogSink([noHostByChoice](const std::string& line) {
+        if (!isWarningOrError(line))
+            return;
+        if (noHostByChoice && line.rfind("error: jni: no Java VM: ", 0) == 0)
+            return;
+        std::fprintf(stderr, "%s\n", line.c_str());
+    });
+}
+
+// Runs that must repeat (scripts, screenshots, the demo) start from no saved
+// progress and leave the player's own alone.
+bool needsScratchProgress(const ProgramOptions& options)
+{
+    return options.writableDir.empty()
+           && (!options.scriptFile.empty() || !options.screenshotFile.empty() || options.demo);
 }
 
 // The trace's lines carry the ticks of whichever runner is running.
@@ -114,11 +201,13 @@ void printWindowStats(engine::DesktopRunner& runner)
 // The same on both runners: the launch, then the script and the further ticks in
 // fixed steps, or (a window without a script or a screenshot) real time.
 int runGame(engine::Runner& runner, const ProgramOptions& options, const std::vector<ScriptCommand>& script,
-            bool realTime)
+            bool realTime, const std::function<void()>& launched = {})
 {
     AppDelegate application;
     if (!runner.launch(application))
         return fail("the application did not launch", 1);
+    if (launched)
+        launched();
     std::string error;
     if (!options.scene.empty() && !runNamedScene(options.scene, error))
         return fail(error, 2);
@@ -159,7 +248,15 @@ int runInWindow(engine::DesktopRunner& runner, const ProgramOptions& options, co
         runner.setFixedTicks(true);
         runner.setInputObserver(recorder.get());
     }
-    const int code = runGame(runner, options, script, !fixedTicks);
+    // The icon's frame is loaded by the launch.
+    const int code = runGame(runner, options, script, !fixedTicks, [&runner] {
+        std::string error;
+        const std::vector<std::uint8_t> icon = makeIconPixels(kIconFrame, kIconSide, error);
+        if (icon.empty())
+            engine::logTagged('W', "desktop", "no window icon: %s", error.c_str());
+        else
+            runner.getWindow().setIcon(kIconSide, icon);
+    });
     if (recorder) {
         runner.setInputObserver(nullptr);
         recorder->finish();
@@ -172,17 +269,11 @@ int runInWindow(engine::DesktopRunner& runner, const ProgramOptions& options, co
 // The demo draws where it can, so that each screen can be looked at afterwards.
 int runDemo(const ProgramOptions& options, std::uint32_t seed, TraceWriter* tracer)
 {
-    ScratchDirectory scratch;
     std::string error;
-    if (options.writableDir.empty()) {
-        if (!scratch.create(error))
-            return fail(error, 1);
-        engine::FileUtils::getInstance().setWritablePath(scratch.getPath());
-    }
     std::unique_ptr<engine::Runner> runner;
     if (!options.screensDir.empty()) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        runner = engine::DesktopRunner::create("shyglimpse", options.frameSize, error);
+        runner = engine::DesktopRunner::create("Shy Glimpse", options.frameSize, error);
         if (!runner)
             std::fprintf(stderr, "shyglimpse: no screens: %s\n", error.c_str());
     }
@@ -210,19 +301,26 @@ int main(int argc, char** argv)
 {
     ProgramOptions options;
     std::string error;
-    if (!parseProgramOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "%s", programUsage());
-        return fail(error, 2);
-    }
+    if (!parseProgramOptions(argc, argv, options, error))
+        return usageError(error);
     if (options.showHelp) {
-        std::printf("%s", programUsage());
+        std::printf("%s", programUsage().c_str());
         return 0;
     }
-    if (runsStageTool(options))
-        return runStageTool(options, std::cout, std::cerr);
+    if (options.showVersion) {
+        std::printf("%s", programVersion().c_str());
+        return 0;
+    }
     std::vector<ScriptCommand> script;
     if (!options.scriptFile.empty() && !readScript(options.scriptFile, script, error))
-        return fail(error, 2);
+        return usageError(error);
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    if (!checkBeforeLaunch(options, script, options.resourceDir.empty() ? files.getResourceRoot() : options.resourceDir,
+                           error))
+        return usageError(error);
+    installLogFilter(options);
+    if (runsStageTool(options))
+        return runStageTool(options, std::cout, std::cerr);
     const std::optional<std::uint32_t> seed = chooseSeed(options, script);
     if (seed)
         SeededRandom::install(*seed);
@@ -236,18 +334,24 @@ int main(int argc, char** argv)
         tracer = std::make_unique<TraceWriter>(traceOut);
     }
 
-    engine::FileUtils& files = engine::FileUtils::getInstance();
     if (!options.resourceDir.empty())
         files.setResourceRoot(options.resourceDir);
+    ScratchDirectory scratch;
+    if (needsScratchProgress(options)) {
+        if (!scratch.create(error))
+            return fail(error, 1);
+        files.setWritablePath(scratch.getPath());
+    }
     if (!options.writableDir.empty())
         files.setWritablePath(options.writableDir);
-    if (options.host == "java" && !startJavaHost(error))
+    if (options.host == "java" && !startJavaHost(error, options.verbose))
         std::fprintf(stderr, "shyglimpse: no Java host (%s); host requests are only logged\n", error.c_str());
     if (options.demo)
         return runDemo(options, *seed, tracer.get());
     if (!options.headless) {
         std::unique_ptr<engine::DesktopRunner> window =
-            engine::DesktopRunner::create("shyglimpse", options.frameSize, error, openAudio);
+            engine::DesktopRunner::create("Shy Glimpse", options.frameSize, error,
+                                          [&options] { return openAudio(options.verbose); }, !options.frameSizeGiven);
         if (window) {
             TraceClock clock(tracer.get(), *window);
             return runInWindow(*window, options, script, seed.value_or(0));
@@ -256,6 +360,11 @@ int main(int argc, char** argv)
         if (!options.recordFile.empty())
             return fail("--record needs a window (the player's input)", 2);
         if (isPlainPlay(options)) {
+            if (options.writableDir.empty()) {
+                if (!scratch.create(error))
+                    return fail(error, 1);
+                files.setWritablePath(scratch.getPath());
+            }
             const std::uint32_t demoSeed = seed ? *seed : static_cast<std::uint32_t>(std::random_device{}());
             SeededRandom::install(demoSeed);
             return runDemo(options, demoSeed, tracer.get());

@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-bool startJavaHost(std::string& reason)
+bool startJavaHost(std::string& reason, bool echo)
 {
 #if SHYGLIMPSE_HAVE_JNI && defined(SHYGLIMPSE_HOST_JAR)
     const std::string jar = SHYGLIMPSE_HOST_JAR;
@@ -17,7 +17,9 @@ bool startJavaHost(std::string& reason)
     DesktopJavaVM::Settings settings;
     settings.classPath = jar;
     // -Xrs leaves SIGINT and SIGTERM to the program.
-    settings.options = {"-Dshyglimpse.host.echo=true", "-Xrs"};
+    settings.options = {"-Xrs"};
+    if (echo)
+        settings.options.push_back("-Dshyglimpse.host.echo=true");
     if (!DesktopJavaVM::start(settings, reason))
         return false;
     // Looking up a static method initialises the class, which loads the
@@ -38,6 +40,7 @@ bool startJavaHost(std::string& reason)
     }
     return true;
 #else
+    static_cast<void>(echo);
     reason = "built without a JDK: no Java host";
     return false;
 #endif

@@ -10,5 +10,6 @@
 
 // Starts the VM and loads the host activity class. False, with the reason,
 // when the build has no JDK, no JDK is found at run time, the host jar is
-// missing or the host class does not load.
-bool startJavaHost(std::string& reason);
+// missing or the host class does not load. Without `echo` the host serves
+// requests without printing them.
+bool startJavaHost(std::string& reason, bool echo = true);

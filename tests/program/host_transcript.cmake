@@ -13,7 +13,7 @@ endforeach()
 
 file(REMOVE_RECURSE "${WRITABLE}")
 file(MAKE_DIRECTORY "${WRITABLE}")
-execute_process(COMMAND "${PROGRAM}" --headless --seed "${SEED}" --host java --writable "${WRITABLE}"
+execute_process(COMMAND "${PROGRAM}" --headless --verbose --seed "${SEED}" --host java --writable "${WRITABLE}"
                         --script "${SCRIPT}"
                 RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT code STREQUAL "0")

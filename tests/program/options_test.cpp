@@ -162,3 +162,33 @@ TEST(SceneDump, AFileThatCannotBeWrittenIsNamed)
     EXPECT_FALSE(writeSceneDump("/dev/full", error));
     EXPECT_EQ(error, "cannot write '/dev/full'");
 }
+
+TEST(ProgramOptions, HelpNamesEveryOptionSceneAndKeyTheProgramTakes)
+{
+    const std::string usage = programUsage();
+    // Each option the parser takes, with a value where it needs one.
+    const std::vector<std::vector<std::string>> options = {
+        {"--headless"}, {"--help"}, {"-h"}, {"--version"}, {"--verbose"}, {"--frame-size", "2x2"},
+        {"--ticks", "1"}, {"--script", "s"}, {"--dump", "d"}, {"--resources", "r"}, {"--writable", "w"},
+        {"--scene", "title"}, {"--host", "none"}, {"--screenshot", "s.png"}, {"--stats"}, {"--seed", "1"},
+        {"--record", "r"}, {"--trace", "t"}, {"--demo"}, {"--check-stage", "1"}, {"--preview-stage", "1", "p.png"},
+    };
+    for (const std::vector<std::string>& words : options) {
+        SCOPED_TRACE(words[0]);
+        ProgramOptions parsed;
+        std::string error;
+        EXPECT_TRUE(parse(words, parsed, error)) << error;
+        EXPECT_NE(usage.find(words[0]), std::string::npos);
+    }
+    for (const char* shown : {"--screens DIR", "title", "select", "gallery", "game:N", "result:clear:N",
+                              "result:timeup:N", "Escape", "Ctrl+Q", "F11, Alt+Enter", "default 640x1136",
+                              "default java", "~/.local/share/shyglimpse"}) {
+        SCOPED_TRACE(shown);
+        EXPECT_NE(usage.find(shown), std::string::npos);
+    }
+    ProgramOptions parsed;
+    std::string error;
+    ASSERT_TRUE(parse({"--version", "--verbose"}, parsed, error)) << error;
+    EXPECT_TRUE(parsed.showVersion);
+    EXPECT_TRUE(parsed.verbose);
+}

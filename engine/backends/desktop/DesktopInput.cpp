@@ -65,8 +65,18 @@ void DesktopInput::handle(const SDL_Event& event)
         m_quit = true;
         return;
     }
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_q && (event.key.keysym.mod & KMOD_CTRL)) {
+        m_quit = true;
+        return;
+    }
     if (!m_playerInput)
         return;
+    if (event.type == SDL_KEYDOWN && !event.key.repeat
+        && (event.key.keysym.sym == SDLK_F11
+            || (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT)))) {
+        m_window.toggleFullScreen();
+        return;
+    }
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

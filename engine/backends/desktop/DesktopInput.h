@@ -4,7 +4,8 @@
 // screen coordinates through the frame's pixels to window design units (the view
 // converts); Escape and the Android back key are KeyCode::BACK; minimising the
 // window or losing its focus is the application's background, restoring it the
-// foreground. Closing the window asks the loop to quit.
+// foreground. Closing the window or Ctrl+Q asks the loop to quit; F11 and
+// Alt+Enter turn full screen on and off.
 
 #include "engine/base/Geometry.h"
 #include "engine/events/EventDispatcher.h"
@@ -29,10 +30,10 @@ public:
 
 class DesktopInput {
 public:
-    explicit DesktopInput(const DesktopWindow& window) : m_window(window) {}
+    explicit DesktopInput(DesktopWindow& window) : m_window(window) {}
 
     // While a script plays, the player's own input and window changes are ignored
-    // so that the run stays exact; closing still quits.
+    // so that the run stays exact; closing and Ctrl+Q still quit.
     void setPlayerInputEnabled(bool enabled) { m_playerInput = enabled; }
     void handle(const SDL_Event& event);
     bool isQuitRequested() const { return m_quit; }
@@ -51,7 +52,7 @@ private:
     void dispatchTouches(EventTouch::Phase phase, const std::vector<TouchPoint>& fingers);
     void dispatchKey(KeyCode key, bool pressed);
 
-    const DesktopWindow& m_window;
+    DesktopWindow& m_window;
     InputObserver* m_observer = nullptr;
     bool m_playerInput = true;
     bool m_quit = false;

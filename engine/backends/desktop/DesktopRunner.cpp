@@ -29,11 +29,12 @@ constexpr double kLongestTick = 0.25;
 } // namespace
 
 std::unique_ptr<DesktopRunner> DesktopRunner::create(const std::string& title, const Size& frameSize,
-                                                     std::string& error, const AudioOpener& openAudio)
+                                                     std::string& error, const AudioOpener& openAudio,
+                                                     bool fitToDisplay)
 {
     // Touches come as finger events; SDL's copies of them as mouse events would double them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    std::unique_ptr<DesktopWindow> window = DesktopWindow::open(title, frameSize, error);
+    std::unique_ptr<DesktopWindow> window = DesktopWindow::open(title, frameSize, error, fitToDisplay);
     if (!window)
         return nullptr;
     std::unique_ptr<GLRenderer> renderer = GLRenderer::create(*window, error);

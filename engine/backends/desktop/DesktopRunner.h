@@ -36,9 +36,10 @@ public:
 
     // Null with `error` set (one line) when no window with a GL context can be made;
     // `openAudio` is called only once there is one. `frameSize`: the window in pixels,
-    // which becomes the view's frame.
+    // which becomes the view's frame; with `fitToDisplay` the window is at most the
+    // display's usable area, in the frame's proportions (the picture is scaled to it).
     static std::unique_ptr<DesktopRunner> create(const std::string& title, const Size& frameSize, std::string& error,
-                                                 const AudioOpener& openAudio = {});
+                                                 const AudioOpener& openAudio = {}, bool fitToDisplay = false);
     DesktopRunner(const DesktopRunner&) = delete;
     DesktopRunner& operator=(const DesktopRunner&) = delete;
     ~DesktopRunner() override;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,7 +29,18 @@ void requestContext(bool gles)
 
 } // namespace
 
-std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, const Size& frameSize, std::string& error)
+Size DesktopWindow::fitInto(const Size& frame, const Size& area)
+{
+    if (frame.width <= area.width && frame.height <= area.height)
+        return frame;
+    if (frame.width <= 0 || frame.height <= 0 || area.width <= 0 || area.height <= 0)
+        return frame;
+    const float scale = std::min(area.width / frame.width, area.height / frame.height);
+    return Size(std::max(1.0f, std::floor(frame.width * scale)), std::max(1.0f, std::floor(frame.height * scale)));
+}
+
+std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, const Size& frameSize, std::string& error,
+                                                   bool fitToDisplay)
 {
     // Mesa answers a request for ES 2.0 with ES 3.2 unless told otherwise; the
     // renderer is written for 2.0 and should see exactly that.
@@ -51,9 +64,13 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, con
         error = "no display (SDL_VIDEODRIVER=offscreen draws without one)";
         return nullptr;
     }
+    Size windowSize = frameSize;
+    SDL_Rect usable;
+    if (fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        windowSize = fitInto(frameSize, Size(static_cast<float>(usable.w), static_cast<float>(usable.h)));
     std::unique_ptr<DesktopWindow> window(new DesktopWindow());
     std::string esError;
-    if (!window->createContext(true, frameSize, esError) && !window->createContext(false, frameSize, error)) {
+    if (!window->createContext(true, windowSize, esError) && !window->createContext(false, windowSize, error)) {
         error = "no OpenGL ES 2.0 (" + esError + ") nor OpenGL 2.1 context (" + error + ")";
         return nullptr;
     }
@@ -117,6 +134,29 @@ Size DesktopWindow::getDrawableSize() const
 void DesktopWindow::swapBuffers()
 {
     SDL_GL_SwapWindow(m_window);
+}
+
+void DesktopWindow::toggleFullScreen()
+{
+    SDL_SetWindowFullscreen(m_window, isFullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool DesktopWindow::isFullScreen() const
+{
+    return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void DesktopWindow::setIcon(int side, const std::vector<std::uint8_t>& rgba)
+{
+    if (side <= 0 || rgba.size() != static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4)
+        return;
+    // SDL copies the pixels; the surface only lends them for the call.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), side, side, 32,
+                                                           side * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon)
+        return;
+    SDL_SetWindowIcon(m_window, icon);
+    SDL_FreeSurface(icon);
 }
 
 void DesktopWindow::setVsync(bool enabled)

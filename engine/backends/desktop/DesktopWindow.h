@@ -8,8 +8,10 @@
 #include "engine/backends/desktop/GLFunctions.h"
 #include "engine/base/Geometry.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -18,8 +20,12 @@ namespace engine {
 class DesktopWindow {
 public:
     // Null with `error` set (one line) when there is no display or no GL context.
-    // `frameSize` is the window's size in pixels.
-    static std::unique_ptr<DesktopWindow> open(const std::string& title, const Size& frameSize, std::string& error);
+    // `frameSize` is the window's size in pixels; with `fitToDisplay` the window
+    // is at most the usable area of the display, in the frame's proportions.
+    static std::unique_ptr<DesktopWindow> open(const std::string& title, const Size& frameSize, std::string& error,
+                                               bool fitToDisplay = false);
+    // `frame` itself when it fits into `area`, else the largest size of its proportions that does.
+    static Size fitInto(const Size& frame, const Size& area);
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
     ~DesktopWindow();
@@ -35,6 +41,10 @@ public:
     SDL_Window* getSDLWindow() const { return m_window; }
 
     void swapBuffers();
+    void toggleFullScreen();
+    bool isFullScreen() const;
+    // `rgba`: side x side pixels, 8-bit RGBA rows, top row first, straight alpha.
+    void setIcon(int side, const std::vector<std::uint8_t>& rgba);
     // Vsync on (where the driver offers it) or off (swaps return at once).
     void setVsync(bool enabled);
 
