@@ -14,6 +14,8 @@
 
 #include "support/LogCapture.h"
 
+#include "support/StoreFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -151,27 +153,9 @@ TEST_F(HostileFiles, TheSceneDumpWritesNumbersThatAreNotFiniteAsNull)
     EXPECT_EQ(dump.find("inf"), std::string::npos) << dump;
 }
 
-class HostileSettings : public ::testing::Test {
+class HostileSettings : public StoreFixture {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "hostile_settings.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        engine::FileUtils::getInstance().setWritablePath(m_dir);
-        engine::UserDefault::destroyInstance();
-    }
-    void TearDown() override
-    {
-        engine::UserDefault::destroyInstance();
-        fs::remove_all(m_dir);
-    }
-    static engine::UserDefault& restart()
-    {
-        engine::UserDefault::destroyInstance();
-        return engine::UserDefault::getInstance();
-    }
-    std::string m_dir;
+    static engine::UserDefault& restart() { return restartStore(); }
 };
 
 TEST_F(HostileSettings, ASettingsFileThatIsADirectoryIsSetAsideAndTheStoreStartsEmpty)

@@ -7,6 +7,8 @@
 
 #include "support/LogCapture.h"
 
+#include "support/StoreFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -58,23 +60,7 @@ struct Note {
     }
 }
 
-class SettingsKill : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "settings_kill_test.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        engine::FileUtils::getInstance().setWritablePath(m_dir);
-        UserDefault::destroyInstance();
-    }
-    void TearDown() override
-    {
-        UserDefault::destroyInstance();
-        fs::remove_all(m_dir);
-    }
-    std::string m_dir;
-};
+using SettingsKill = StoreFixture;
 
 TEST_F(SettingsKill, AKilledWriterLeavesTheLastFinishedFlushOrTheOneInProgress)
 {

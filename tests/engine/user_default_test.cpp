@@ -4,6 +4,8 @@
 
 #include "support/LogCapture.h"
 
+#include "support/StoreFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -27,27 +29,9 @@ std::string readFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class Settings : public ::testing::Test {
+class Settings : public StoreFixture {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "user_default_test.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        engine::FileUtils::getInstance().setWritablePath(m_dir);
-        UserDefault::destroyInstance();
-    }
-    void TearDown() override
-    {
-        UserDefault::destroyInstance();
-        fs::remove_all(m_dir);
-    }
-    static UserDefault& restart()
-    {
-        UserDefault::destroyInstance();
-        return UserDefault::getInstance();
-    }
-    std::string m_dir;
+    static UserDefault& restart() { return restartStore(); }
 };
 
 TEST_F(Settings, TypedEntriesSurviveFlushAndRestart)

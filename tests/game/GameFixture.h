@@ -5,7 +5,7 @@
 #include "AppDelegate.h"
 #include "ResourceCatalogue.h"
 
-#include "StoreFixture.h"
+#include "support/StoreFixture.h"
 
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/scene.h"

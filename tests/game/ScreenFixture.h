@@ -6,7 +6,7 @@
 // fixture keeps the method of each as "host <method>", in order.
 
 #include "AppDelegate.h"
-#include "StoreFixture.h"
+#include "support/StoreFixture.h"
 #include "support/RecordingAudioBackend.h"
 
 #include "Utils/GameViewHelper.h"

@@ -6,7 +6,7 @@
 // are kept as "host <method>".
 
 #include "AppDelegate.h"
-#include "StoreFixture.h"
+#include "support/StoreFixture.h"
 #include "support/RecordingAudioBackend.h"
 
 #include "Utils/GameViewHelper.h"

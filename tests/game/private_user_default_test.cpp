@@ -1,5 +1,5 @@
 #include "support/LogCapture.h"
-#include "StoreFixture.h"
+#include "support/StoreFixture.h"
 
 #include "Utils/PrivateUserDefault.h"
 

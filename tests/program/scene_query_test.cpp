@@ -2,7 +2,7 @@
 #include "Script.h"
 #include "ScriptPlayer.h"
 
-#include "game/StoreFixture.h"
+#include "support/StoreFixture.h"
 
 #include "engine/actions.h"
 #include "engine/backends/headless/HeadlessRunner.h"
