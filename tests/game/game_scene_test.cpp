@@ -14,6 +14,8 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrame.h"
 
+#include "support/FrameLookups.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -27,17 +29,7 @@ namespace {
 
 using GameSceneTest = PlayFixture;
 
-Size frameSize(const char* name)
-{
-    Sprite* sprite = Sprite::createWithSpriteFrameName(name);
-    return sprite ? sprite->getContentSize() : Size::ZERO;
-}
 
-std::string frameOf(const Node* node)
-{
-    auto* sprite = dynamic_cast<const Sprite*>(node);
-    return sprite && sprite->getSpriteFrame() ? sprite->getSpriteFrame()->getName() : std::string();
-}
 
 bool contains(const std::vector<std::string>& calls, const std::string& call)
 {

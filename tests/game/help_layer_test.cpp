@@ -9,6 +9,8 @@
 #include "engine/menus.h"
 #include "engine/sprites.h"
 
+#include "support/FrameLookups.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,11 +21,6 @@ using namespace engine;
 
 namespace {
 
-std::string frameOf(const Node* node)
-{
-    auto* sprite = dynamic_cast<const Sprite*>(node);
-    return sprite && sprite->getSpriteFrame() ? sprite->getSpriteFrame()->getName() : std::string();
-}
 
 Rect worldBox(const Node* node)
 {

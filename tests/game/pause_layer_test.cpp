@@ -20,6 +20,8 @@
 #include "engine/scene/TransitionFade.h"
 #include "engine/sprites.h"
 
+#include "support/FrameLookups.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,17 +83,7 @@ double animatedY(const Draws& d, double t)
     return 100;
 }
 
-Size frameSize(const char* name)
-{
-    SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(name);
-    return frame ? frame->getOriginalSize() : Size();
-}
 
-std::string frameOf(const Node* node)
-{
-    auto* sprite = dynamic_cast<const Sprite*>(node);
-    return sprite && sprite->getSpriteFrame() ? sprite->getSpriteFrame()->getName() : std::string();
-}
 
 Vec2 worldCentreOf(const Node* node)
 {

@@ -15,6 +15,8 @@
 #include "engine/renderer/ScreenCapture.h"
 #include "engine/sprites.h"
 
+#include "support/FrameLookups.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,17 +35,7 @@ const Size kPhone(640, 960);
 const Size kWide(768, 1024);
 const char* const kEnterEffect = "playEffect SE_Enter.mp3 loop=0 pitch=1 pan=0 gain=1";
 
-Size frameSize(const char* name)
-{
-    SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(name);
-    return frame ? frame->getOriginalSize() : Size();
-}
 
-std::string frameOf(const Node* node)
-{
-    auto* sprite = dynamic_cast<const Sprite*>(node);
-    return sprite && sprite->getSpriteFrame() ? sprite->getSpriteFrame()->getName() : std::string();
-}
 
 Vec2 worldCentre(const Node* node)
 {

@@ -1,4 +1,5 @@
 #include "GameFixture.h"
+#include "support/FrameLookups.h"
 #include "support/LogCapture.h"
 
 #include "ExplosionSprite.h"
@@ -24,11 +25,6 @@ using namespace engine;
 
 namespace {
 
-std::string frameOf(const Node* node)
-{
-    auto* sprite = dynamic_cast<const Sprite*>(node);
-    return sprite && sprite->getSpriteFrame() ? sprite->getSpriteFrame()->getName() : std::string();
-}
 
 using Meter = GameFixture;
 
