@@ -9,6 +9,8 @@
 
 #include "GameScene.h"
 #include "PauseLayer.h"
+#include "StageSelectLayer.h"
+#include "TitleLayer.h"
 
 #include "engine/backends/desktop/DesktopRunner.h"
 #include "engine/backends/desktop/Letterbox.h"
@@ -223,6 +225,35 @@ TEST(WindowSession, AWiderWindowIsLetterboxedAndTouchesAtItsEdgesLandWhereDrawn)
     // bar and edge can be seen in the read frame; the right edge is mapped above.
     EXPECT_EQ(column(left - 1), 0);
     EXPECT_GT(column(left), 0);
+}
+
+TEST(WindowSession, AButtonOfAResizedWindowIsPressedWhereItIsDrawn)
+{
+    std::unique_ptr<engine::DesktopRunner> runner = openWindow();
+    if (!runner)
+        GTEST_SKIP() << "no GL context off screen";
+    PlaySession session(1);
+    ASSERT_TRUE(session.launch(*runner, "title"));
+    runner->step(2);
+    // Twice as wide: the picture keeps its 640 x 960 pixels, centred between two bars of 320.
+    SDL_SetWindowSize(runner->getWindow().getSDLWindow(), static_cast<int>(kFrame.width * 2),
+                      static_cast<int>(kFrame.height));
+    runner->step(2);
+    auto* title = dynamic_cast<TitleLayer*>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(title, nullptr);
+    const engine::Node* start = findTopmostFrame(*title, "title_btn_start.png");
+    ASSERT_NE(start, nullptr);
+    const engine::Rect box = start->getBoundingBox();
+    const engine::Vec2 middle = start->getParent()->convertToWorldSpace(engine::Vec2(box.getMidX(), box.getMidY()));
+    // Design units to window pixels by hand: 2 pixels a unit, y down, the left bar first.
+    const engine::Size design = engine::Director::getInstance()->getOpenGLView()->getDesignResolutionSize();
+    const SDL_Point at{static_cast<int>(kFrame.width / 2 + middle.x * 2),
+                       static_cast<int>((design.height - middle.y) * 2)};
+    pushMouse(SDL_MOUSEBUTTONDOWN, at);
+    runner->step(1);
+    pushMouse(SDL_MOUSEBUTTONUP, at);
+    runner->step(60);
+    EXPECT_NE(dynamic_cast<StageSelectLayer*>(engine::Director::getInstance()->getRunningScene()), nullptr);
 }
 
 } // namespace
