@@ -95,17 +95,17 @@ private:
     void setStepping(std::size_t index);
     void clearStepping(std::size_t index);
 
-    std::vector<Entry> m_entries; // in start order
-    std::vector<std::uint64_t> m_stepping;  // a bit per entry
+    std::vector<Entry> m_entries;          // in start order
+    std::vector<std::uint64_t> m_stepping; // a bit per entry
     static constexpr std::size_t kWheelSlots = 256;
-    std::vector<std::size_t> m_wheel;       // the first entry of each slot, once anything has parked
+    std::vector<std::size_t> m_wheel; // the first entry of each slot, once anything has parked
     std::size_t m_parked = 0;
-    std::vector<std::size_t> m_removed;     // entries removed during the walk
-    std::vector<Entry> m_dead;              // being released; kept to reuse its memory
+    std::vector<std::size_t> m_removed; // entries removed during the walk
+    std::vector<Entry> m_dead;          // being released; kept to reuse its memory
     std::size_t m_emptyEntries = 0;
-    std::uint64_t m_tick = 0;               // updates so far
-    float m_parkedDelta = 0;                // the tick length that parked actions count on
-    std::size_t m_walkIndex = 0;            // the entry stepping now, while walking
+    std::uint64_t m_tick = 0;    // updates so far
+    float m_parkedDelta = 0;     // the tick length that parked actions count on
+    std::size_t m_walkIndex = 0; // the entry stepping now, while walking
     bool m_walking = false;
     bool m_releasing = false;
     bool m_parkingEnabled = true;

@@ -50,7 +50,8 @@ void Animate::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
     // Most targets are plain sprites; a type check is much cheaper than the cast.
-    m_sprite = target && typeid(*target) == typeid(Sprite) ? static_cast<Sprite*>(target) : dynamic_cast<Sprite*>(target);
+    m_sprite =
+        target && typeid(*target) == typeid(Sprite) ? static_cast<Sprite*>(target) : dynamic_cast<Sprite*>(target);
     assignRetained(m_originalFrame, m_sprite ? m_sprite->getSpriteFrame() : nullptr);
     m_shownIndex = NONE;
 }

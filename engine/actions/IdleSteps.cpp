@@ -55,7 +55,8 @@ std::uint64_t stepsBelow(double elapsed, double delta, double end)
     // The first step to reach the end is near (end - elapsed) / delta; rounding may
     // put the estimate a step or two off, and the exact sums settle it.
     const double estimate = std::ceil((end - elapsed) / delta);
-    std::uint64_t first = estimate >= static_cast<double>(cap) ? cap : static_cast<std::uint64_t>(std::max(estimate, 1.0));
+    std::uint64_t first =
+        estimate >= static_cast<double>(cap) ? cap : static_cast<std::uint64_t>(std::max(estimate, 1.0));
     if (first == cap && below(cap))
         return cap;
     while (first > 1 && !below(first - 1))

@@ -103,7 +103,10 @@ struct Stage {
         return CallFunc::create([this, name] { trace.add(name); });
     }
     CallFunc* run(std::function<void()> what) { return CallFunc::create(std::move(what)); }
-    DeltaProbe* probe(const std::string& name, float seconds = 0.05f) { return DeltaProbe::create(seconds, &trace, name); }
+    DeltaProbe* probe(const std::string& name, float seconds = 0.05f)
+    {
+        return DeltaProbe::create(seconds, &trace, name);
+    }
     // Tag 1 marks the action whose elapsed time the run reads now and then.
     static Action* tagged(Action* action)
     {
@@ -156,23 +159,23 @@ std::vector<Case> cases()
     std::vector<Case> all;
     for (float tick : kTickLengths) {
         all.push_back({"a wait, then its overshoot", tick, 260, [](Stage& s) {
-                           s.node()->runAction(s.tagged(Sequence::create(DelayTime::create(2), s.probe("after"), nullptr)));
+                           s.node()->runAction(
+                               s.tagged(Sequence::create(DelayTime::create(2), s.probe("after"), nullptr)));
                        }});
         all.push_back({"waits in a row", tick, 200, [](Stage& s) {
-                           s.node()->runAction(s.tagged(Sequence::create(DelayTime::create(0.1f), DelayTime::create(0.25f),
-                                                                         DelayTime::create(0.7f), s.probe("after"),
-                                                                         nullptr)));
+                           s.node()->runAction(
+                               s.tagged(Sequence::create(DelayTime::create(0.1f), DelayTime::create(0.25f),
+                                                         DelayTime::create(0.7f), s.probe("after"), nullptr)));
                        }});
-        all.push_back({"waits of whole ticks, as floats and as sums", tick, 200, [tick](Stage& s) {
-                           for (int n : {1, 3, 7, 10, 60}) {
-                               const std::string name = std::to_string(n);
-                               s.node()->runAction(Sequence::create(DelayTime::create(n * tick), s.probe(name + "x"),
-                                                                    nullptr));
-                               const float summed = static_cast<float>(static_cast<double>(tick) * n);
-                               s.node()->runAction(
-                                   Sequence::create(DelayTime::create(summed), s.probe(name + "+"), nullptr));
-                           }
-                       }});
+        all.push_back(
+            {"waits of whole ticks, as floats and as sums", tick, 200, [tick](Stage& s) {
+                 for (int n : {1, 3, 7, 10, 60}) {
+                     const std::string name = std::to_string(n);
+                     s.node()->runAction(Sequence::create(DelayTime::create(n * tick), s.probe(name + "x"), nullptr));
+                     const float summed = static_cast<float>(static_cast<double>(tick) * n);
+                     s.node()->runAction(Sequence::create(DelayTime::create(summed), s.probe(name + "+"), nullptr));
+                 }
+             }});
         all.push_back({"a repeat of a wait and a call", tick, 200, [](Stage& s) {
                            s.node()->runAction(s.tagged(Sequence::create(
                                Repeat::create(Sequence::create(DelayTime::create(0.3f), s.call("pass"), nullptr), 5),
@@ -180,28 +183,26 @@ std::vector<Case> cases()
                        }});
         all.push_back({"idle loops, one tick apart", tick, 700, [](Stage& s) {
                            auto loop = [&s](const std::string& name) {
-                               return s.tagged(RepeatForever::create(Sequence::create(
-                                   s.call(name + " 1"), DelayTime::create(2), s.call(name + " 2"),
-                                   DelayTime::create(2), nullptr)));
+                               return s.tagged(RepeatForever::create(
+                                   Sequence::create(s.call(name + " 1"), DelayTime::create(2), s.call(name + " 2"),
+                                                    DelayTime::create(2), nullptr)));
                            };
                            s.node()->runAction(loop("a"));
                            Node* late = s.node();
                            s.node()->runAction(s.run([late, loop] { late->runAction(loop("b")); }));
                        }});
-        all.push_back({"a spawn of waits", tick, 120, [](Stage& s) {
-                           s.node()->runAction(s.tagged(Sequence::create(
-                               Spawn::create(DelayTime::create(0.4f), Sequence::create(DelayTime::create(0.15f),
-                                                                                       s.call("inner"), nullptr),
-                                             Repeat::create(Sequence::create(DelayTime::create(0.1f), s.call("beat"),
-                                                                             nullptr),
-                                                            3),
-                                             nullptr),
-                               s.probe("after"), nullptr)));
-                       }});
+        all.push_back(
+            {"a spawn of waits", tick, 120, [](Stage& s) {
+                 s.node()->runAction(s.tagged(Sequence::create(
+                     Spawn::create(
+                         DelayTime::create(0.4f), Sequence::create(DelayTime::create(0.15f), s.call("inner"), nullptr),
+                         Repeat::create(Sequence::create(DelayTime::create(0.1f), s.call("beat"), nullptr), 3),
+                         nullptr),
+                     s.probe("after"), nullptr)));
+             }});
         all.push_back({"a tiny wait hands a fine overshoot on", tick, 150, [](Stage& s) {
-                           s.node()->runAction(s.tagged(Sequence::create(DelayTime::create(0.002f),
-                                                                         DelayTime::create(1.3f), s.probe("after"),
-                                                                         nullptr)));
+                           s.node()->runAction(s.tagged(Sequence::create(
+                               DelayTime::create(0.002f), DelayTime::create(1.3f), s.probe("after"), nullptr)));
                        }});
         all.push_back({"the tick length changes", tick, 300,
                        [](Stage& s) {
@@ -215,36 +216,39 @@ std::vector<Case> cases()
     const float tick = 1.0f / 60;
     all.push_back({"woken actions step in start order among those that step every tick", tick, 100, [](Stage& s) {
                        s.node()->runAction(Sequence::create(DelayTime::create(0.5f), s.call("a"), nullptr));
-                       s.node()->runAction(RepeatForever::create(Sequence::create(s.call("every"), DelayTime::create(0), nullptr)));
+                       s.node()->runAction(
+                           RepeatForever::create(Sequence::create(s.call("every"), DelayTime::create(0), nullptr)));
                        s.node()->runAction(Sequence::create(DelayTime::create(0.5f), s.call("c"), nullptr));
                    }});
     for (bool before : {true, false}) {
         // The node leaves during a tick, before or after its own turn in the walk, and comes back later.
-        all.push_back({before ? "a node leaves before its turn in the tick" : "a node leaves after its turn in the tick",
-                       tick, 200, [before](Stage& s) {
-                           Node* leaving = s.node();
-                           Scene* scene = s.scene;
-                           Action* keeper = Sequence::create(
-                               DelayTime::create(0.5f), s.run([leaving] { leaving->removeFromParentAndCleanup(false); }),
-                               DelayTime::create(0.25f), s.run([scene, leaving] { scene->addChild(leaving); }), nullptr);
-                           // The walk goes in the order in which the actions were started.
-                           if (before)
-                               s.node()->runAction(keeper);
-                           leaving->runAction(s.tagged(Sequence::create(DelayTime::create(1.5f), s.probe("after"), nullptr)));
-                           if (!before)
-                               s.node()->runAction(keeper);
-                       }});
+        all.push_back(
+            {before ? "a node leaves before its turn in the tick" : "a node leaves after its turn in the tick", tick,
+             200, [before](Stage& s) {
+                 Node* leaving = s.node();
+                 Scene* scene = s.scene;
+                 Action* keeper = Sequence::create(
+                     DelayTime::create(0.5f), s.run([leaving] { leaving->removeFromParentAndCleanup(false); }),
+                     DelayTime::create(0.25f), s.run([scene, leaving] { scene->addChild(leaving); }), nullptr);
+                 // The walk goes in the order in which the actions were started.
+                 if (before)
+                     s.node()->runAction(keeper);
+                 leaving->runAction(s.tagged(Sequence::create(DelayTime::create(1.5f), s.probe("after"), nullptr)));
+                 if (!before)
+                     s.node()->runAction(keeper);
+             }});
     }
-    all.push_back({"stopped by tag while parked, from the walk", tick, 150, [](Stage& s) {
-                       Node* node = s.node();
-                       Action* stopped = Sequence::create(DelayTime::create(1), s.call("never"), nullptr);
-                       stopped->setTag(2);
-                       node->runAction(stopped);
-                       node->runAction(s.tagged(RepeatForever::create(
-                           Sequence::create(DelayTime::create(0.3f), s.call("beat"), nullptr))));
-                       s.node()->runAction(Sequence::create(DelayTime::create(0.5f), s.run([node] { node->stopActionByTag(2); }),
-                                                            s.call("stopped"), nullptr));
-                   }});
+    all.push_back(
+        {"stopped by tag while parked, from the walk", tick, 150, [](Stage& s) {
+             Node* node = s.node();
+             Action* stopped = Sequence::create(DelayTime::create(1), s.call("never"), nullptr);
+             stopped->setTag(2);
+             node->runAction(stopped);
+             node->runAction(
+                 s.tagged(RepeatForever::create(Sequence::create(DelayTime::create(0.3f), s.call("beat"), nullptr))));
+             s.node()->runAction(Sequence::create(DelayTime::create(0.5f), s.run([node] { node->stopActionByTag(2); }),
+                                                  s.call("stopped"), nullptr));
+         }});
     all.push_back({"a crowd, most of it stopped, some waits longer than a turn of the wheel", tick, 800, [](Stage& s) {
                        std::vector<Node*> crowd;
                        for (int i = 0; i < 150; ++i) {
@@ -257,10 +261,10 @@ std::vector<Case> cases()
                                DelayTime::create(0.1f + 0.01f * (i % 7)), s.call(name + " beat"), nullptr))));
                        }
                        s.node()->runAction(Sequence::create(DelayTime::create(0.4f), s.run([crowd] {
-                                                                for (std::size_t i = 0; i < crowd.size(); ++i)
-                                                                    if (i % 3 != 0)
-                                                                        crowd[i]->stopActionByTag(1);
-                                                            }),
+                           for (std::size_t i = 0; i < crowd.size(); ++i)
+                               if (i % 3 != 0)
+                                   crowd[i]->stopActionByTag(1);
+                       }),
                                                             nullptr));
                    }});
     return all;
@@ -278,7 +282,8 @@ TEST(ActionParking, WakeUpsAndOvershootsMatchSteppingEveryTick)
 }
 
 // The tick in which elapsed time, added up tick by tick as the clock does, first reaches `seconds`.
-std::uint64_t tickReaching(double start, float seconds, float tick, std::uint64_t* last = nullptr, double* left = nullptr)
+std::uint64_t tickReaching(double start, float seconds, float tick, std::uint64_t* last = nullptr,
+                           double* left = nullptr)
 {
     double elapsed = start;
     std::uint64_t ticks = 0;
@@ -301,7 +306,9 @@ TEST(ActionParking, WaitsEndInTheTickThatTheFloatTickLengthGives)
             Stage stage(true);
             stage.runner.setTickLength(tick);
             std::vector<std::uint64_t> ticks;
-            auto note = [&ticks] { return CallFunc::create([&ticks] { ticks.push_back(Director::getInstance()->getTotalFrames()); }); };
+            auto note = [&ticks] {
+                return CallFunc::create([&ticks] { ticks.push_back(Director::getInstance()->getTotalFrames()); });
+            };
             stage.node()->runAction(
                 Sequence::create(DelayTime::create(first), note(), DelayTime::create(0.25f), note(), nullptr));
             // The second wait starts with what the tick had left past the first.
@@ -330,10 +337,9 @@ TEST(ActionParking, PauseDuringAParkedWaitStopsItsTime)
     Stage stage(true);
     std::vector<std::uint64_t> ticks;
     Node* node = stage.node();
-    node->runAction(Sequence::create(DelayTime::create(1), CallFunc::create([&ticks] {
-                                         ticks.push_back(Director::getInstance()->getTotalFrames());
-                                     }),
-                                     nullptr));
+    node->runAction(Sequence::create(
+        DelayTime::create(1),
+        CallFunc::create([&ticks] { ticks.push_back(Director::getInstance()->getTotalFrames()); }), nullptr));
     stage.runner.step(20);
     Director::getInstance()->pause();
     stage.runner.step(100);
@@ -394,10 +400,9 @@ TEST(ActionParking, AParkedWaitOfANodeOutOfTheSceneLosesNoTimeAndGainsNone)
     Stage stage(true);
     std::vector<std::uint64_t> ticks;
     Node* node = stage.node();
-    node->runAction(Sequence::create(DelayTime::create(1), CallFunc::create([&ticks] {
-                                         ticks.push_back(Director::getInstance()->getTotalFrames());
-                                     }),
-                                     nullptr));
+    node->runAction(Sequence::create(
+        DelayTime::create(1),
+        CallFunc::create([&ticks] { ticks.push_back(Director::getInstance()->getTotalFrames()); }), nullptr));
     stage.runner.step(30);
     node->removeFromParentAndCleanup(false);
     stage.runner.step(500);
@@ -417,13 +422,22 @@ TEST(ActionParking, IdleStepsAgreeWithAdditionsOneByOne)
         float end;
     };
     const Wait waits[] = {
-        {0, 1.0f / 60, 2},       {0, 0.1f, 0.7f},           {0x1p-40, 1.0f / 60, 1},     {0.3, 0.0123f, 5},
-        {0, 1.0f / 64, 0.25f},   {0, 3e-7f, 0.01f},         {1e7, 0.1f, 1.0000002e7f},   {0, 0.1f, 0},
-        {5, 0.1f, 1},            {1e8, 0.1f, 1.00000008e8f}, {0x1p-60, 0x1p-30f, 0x1p-20f},
+        {0, 1.0f / 60, 2},
+        {0, 0.1f, 0.7f},
+        {0x1p-40, 1.0f / 60, 1},
+        {0.3, 0.0123f, 5},
+        {0, 1.0f / 64, 0.25f},
+        {0, 3e-7f, 0.01f},
+        {1e7, 0.1f, 1.0000002e7f},
+        {0, 0.1f, 0},
+        {5, 0.1f, 1},
+        {1e8, 0.1f, 1.00000008e8f},
+        {0x1p-60, 0x1p-30f, 0x1p-20f},
         {0x1p26 - 1.0, 0.1f, 0x1p26f + 8},
     };
     for (const Wait& wait : waits) {
-        SCOPED_TRACE(std::to_string(wait.elapsed) + " + " + std::to_string(wait.delta) + " to " + std::to_string(wait.end));
+        SCOPED_TRACE(std::to_string(wait.elapsed) + " + " + std::to_string(wait.delta) + " to " +
+                     std::to_string(wait.end));
         const double delta = wait.delta;
         const std::uint64_t exact = idle_steps::exactSteps(wait.elapsed, delta);
         const std::uint64_t idle = idle_steps::stepsBelow(wait.elapsed, delta, wait.end);
