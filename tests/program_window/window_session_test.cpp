@@ -171,6 +171,15 @@ public:
     std::vector<engine::Vec2> points;
 };
 
+// Twice as wide as the frame: the picture keeps its 640 x 960 pixels, centred between two bars of 320.
+void widenTwice(engine::DesktopRunner& runner)
+{
+    runner.step(2);
+    SDL_SetWindowSize(runner.getWindow().getSDLWindow(), static_cast<int>(kFrame.width * 2),
+                      static_cast<int>(kFrame.height));
+    runner.step(2);
+}
+
 TEST(WindowSession, AWiderWindowIsLetterboxedAndTouchesAtItsEdgesLandWhereDrawn)
 {
     std::unique_ptr<engine::DesktopRunner> runner = openWindow();
@@ -178,10 +187,7 @@ TEST(WindowSession, AWiderWindowIsLetterboxedAndTouchesAtItsEdgesLandWhereDrawn)
         GTEST_SKIP() << "no GL context off screen";
     PlaySession session(1);
     ASSERT_TRUE(session.launch(*runner, "title"));
-    runner->step(2);
-    SDL_SetWindowSize(runner->getWindow().getSDLWindow(), static_cast<int>(kFrame.width * 2),
-                      static_cast<int>(kFrame.height));
-    runner->step(2);
+    widenTwice(*runner);
     const engine::Size window = runner->getWindow().getWindowSize();
     ASSERT_EQ(window.width, kFrame.width * 2);
     const engine::Rect picture = engine::letterbox(kFrame, window);
@@ -234,11 +240,7 @@ TEST(WindowSession, AButtonOfAResizedWindowIsPressedWhereItIsDrawn)
         GTEST_SKIP() << "no GL context off screen";
     PlaySession session(1);
     ASSERT_TRUE(session.launch(*runner, "title"));
-    runner->step(2);
-    // Twice as wide: the picture keeps its 640 x 960 pixels, centred between two bars of 320.
-    SDL_SetWindowSize(runner->getWindow().getSDLWindow(), static_cast<int>(kFrame.width * 2),
-                      static_cast<int>(kFrame.height));
-    runner->step(2);
+    widenTwice(*runner);
     auto* title = dynamic_cast<TitleLayer*>(engine::Director::getInstance()->getRunningScene());
     ASSERT_NE(title, nullptr);
     const engine::Node* start = findTopmostFrame(*title, "title_btn_start.png");
