@@ -11,11 +11,13 @@
 #include "PauseLayer.h"
 #include "StageSelectLayer.h"
 #include "TitleLayer.h"
+#include "Utils/PrivateUserDefault.h"
 
 #include "engine/backends/desktop/DesktopRunner.h"
 #include "engine/backends/desktop/Letterbox.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/menus/MenuItem.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/renderer/RenderBackend.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
@@ -256,6 +258,29 @@ TEST(WindowSession, AButtonOfAResizedWindowIsPressedWhereItIsDrawn)
     pushMouse(SDL_MOUSEBUTTONUP, at);
     runner->step(60);
     EXPECT_NE(dynamic_cast<StageSelectLayer*>(engine::Director::getInstance()->getRunningScene()), nullptr);
+}
+
+TEST(WindowSession, ClosingTheWindowDuringAPlaySavesNothingMoreAndLosesNothing)
+{
+    std::unique_ptr<engine::DesktopRunner> runner = openWindow();
+    if (!runner)
+        GTEST_SKIP() << "no GL context off screen";
+    PlaySession session(1);
+    ASSERT_TRUE(session.launch(*runner, "game:3"));
+    PrivateUserDefault::setUnlockedStage(3);
+    runner->step(30);
+    engine::UserDefault& store = engine::UserDefault::getInstance();
+    const unsigned flushes = store.getFlushCount();
+
+    SDL_Event close{};
+    close.type = SDL_QUIT;
+    SDL_PushEvent(&close);
+    runner->step(1);
+    EXPECT_TRUE(runner->isQuitRequested());
+    EXPECT_EQ(store.getFlushCount(), flushes);
+    engine::UserDefault::destroyInstance();
+    EXPECT_EQ(PrivateUserDefault::getUnlockedStage(), 3);
+    EXPECT_EQ(PrivateUserDefault::getCurrentStage(), 3);
 }
 
 } // namespace
