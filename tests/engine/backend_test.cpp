@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "support/StillFrameBackend.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
@@ -70,17 +71,6 @@ private:
     bool m_reads;
 };
 
-// A backend with a two-by-two picture to read, like a window's.
-struct PictureBackend : HeadlessBackend {
-    bool readsFrames() const override { return true; }
-    bool readFrame(FramePixels& frame, std::string&) override
-    {
-        frame.width = 2;
-        frame.height = 2;
-        frame.rgba.assign(16, 200);
-        return true;
-    }
-};
 
 struct VolumeBackend : SilentAudioBackend {
     explicit VolumeBackend(std::vector<float>& volumes) : volumes(volumes) {}
@@ -181,7 +171,7 @@ TEST_F(BackendTest, OneInstallBringsTheAudioAtTheEnginesVolumes)
     audio.setBackgroundMusicVolume(0.25f);
     audio.setEffectsVolume(0.5f);
     std::vector<float> volumes;
-    PictureBackend render;
+    StillFrameBackend render;
     installBackend(&render, std::make_unique<VolumeBackend>(volumes));
     EXPECT_EQ(getRenderBackend(), &render);
     EXPECT_EQ(volumes, (std::vector<float>{0.25f, 0.5f}));
@@ -197,7 +187,7 @@ TEST_F(BackendTest, OneInstallBringsTheAudioAtTheEnginesVolumes)
 
 TEST_F(BackendTest, ACaptureIsServedByTheNextFrameOrFailsWhenItsBackendGoes)
 {
-    PictureBackend picture;
+    StillFrameBackend picture;
     installBackend(&picture);
     Outcome served;
     captureScreen(recordInto(served), "served.png");
@@ -220,7 +210,7 @@ TEST_F(BackendTest, ACaptureIsServedByTheNextFrameOrFailsWhenItsBackendGoes)
 
 TEST_F(BackendTest, ACaptureWaitingWhenTheDirectorGoesIsDroppedWithIt)
 {
-    PictureBackend picture;
+    StillFrameBackend picture;
     installBackend(&picture);
     Outcome outcome;
     captureScreen(recordInto(outcome), "late.png");

@@ -17,6 +17,8 @@
 
 #include "support/FrameLookups.h"
 
+#include "support/StillFrameBackend.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,17 +72,6 @@ std::vector<float> rowXs(const std::vector<float>& widths, float padding)
     return xs;
 }
 
-// A two-by-two picture, as a drawing backend would read it.
-struct StillFrame : HeadlessBackend {
-    bool readsFrames() const override { return true; }
-    bool readFrame(FramePixels& frame, std::string&) override
-    {
-        frame.width = 2;
-        frame.height = 2;
-        frame.rgba.assign(16, 200);
-        return true;
-    }
-};
 
 class TitleScreen : public ScreenLaunchFixture {
 protected:
@@ -586,7 +577,7 @@ TEST_F(TitleScreen, AFailedCaptureSharesTheTextAlone)
 
 TEST_F(TitleScreen, AWrittenCaptureIsSharedWithTheText)
 {
-    StillFrame reader;
+    StillFrameBackend reader;
     openTitle();
     installBackend(&reader);
     tapItem(9, 18);
@@ -598,7 +589,7 @@ TEST_F(TitleScreen, AWrittenCaptureIsSharedWithTheText)
 
 TEST_F(TitleScreen, TheCaptureAnswerMayComeAfterTheTitleIsGone)
 {
-    StillFrame reader;
+    StillFrameBackend reader;
     openTitle();
     installBackend(&reader);
     tapItem(9, 18);

@@ -173,6 +173,19 @@ public:
     std::vector<engine::Vec2> points;
 };
 
+// A window under the off-screen driver and a session to play in it; skipped where no GL context can be made.
+class WindowOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        runner = openWindow();
+        if (!runner)
+            GTEST_SKIP() << "no GL context off screen";
+    }
+    std::unique_ptr<engine::DesktopRunner> runner;
+    PlaySession session{1};
+};
+
 // Twice as wide as the frame: the picture keeps its 640 x 960 pixels, centred between two bars of 320.
 void widenTwice(engine::DesktopRunner& runner)
 {
@@ -182,12 +195,8 @@ void widenTwice(engine::DesktopRunner& runner)
     runner.step(2);
 }
 
-TEST(WindowSession, AWiderWindowIsLetterboxedAndTouchesAtItsEdgesLandWhereDrawn)
+TEST_F(WindowOnScreen, AWiderWindowIsLetterboxedAndTouchesAtItsEdgesLandWhereDrawn)
 {
-    std::unique_ptr<engine::DesktopRunner> runner = openWindow();
-    if (!runner)
-        GTEST_SKIP() << "no GL context off screen";
-    PlaySession session(1);
     ASSERT_TRUE(session.launch(*runner, "title"));
     widenTwice(*runner);
     const engine::Size window = runner->getWindow().getWindowSize();
@@ -235,12 +244,8 @@ TEST(WindowSession, AWiderWindowIsLetterboxedAndTouchesAtItsEdgesLandWhereDrawn)
     EXPECT_GT(column(left), 0);
 }
 
-TEST(WindowSession, AButtonOfAResizedWindowIsPressedWhereItIsDrawn)
+TEST_F(WindowOnScreen, AButtonOfAResizedWindowIsPressedWhereItIsDrawn)
 {
-    std::unique_ptr<engine::DesktopRunner> runner = openWindow();
-    if (!runner)
-        GTEST_SKIP() << "no GL context off screen";
-    PlaySession session(1);
     ASSERT_TRUE(session.launch(*runner, "title"));
     widenTwice(*runner);
     auto* title = dynamic_cast<TitleLayer*>(engine::Director::getInstance()->getRunningScene());
@@ -260,12 +265,8 @@ TEST(WindowSession, AButtonOfAResizedWindowIsPressedWhereItIsDrawn)
     EXPECT_NE(dynamic_cast<StageSelectLayer*>(engine::Director::getInstance()->getRunningScene()), nullptr);
 }
 
-TEST(WindowSession, ClosingTheWindowDuringAPlaySavesNothingMoreAndLosesNothing)
+TEST_F(WindowOnScreen, ClosingTheWindowDuringAPlaySavesNothingMoreAndLosesNothing)
 {
-    std::unique_ptr<engine::DesktopRunner> runner = openWindow();
-    if (!runner)
-        GTEST_SKIP() << "no GL context off screen";
-    PlaySession session(1);
     ASSERT_TRUE(session.launch(*runner, "game:3"));
     PrivateUserDefault::setUnlockedStage(3);
     runner->step(30);
