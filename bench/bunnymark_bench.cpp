@@ -8,21 +8,19 @@
 // Runs off screen unless SDL_VIDEODRIVER says otherwise; fix LP_NUM_THREADS for
 // repeatable numbers. bench/compare_testsprite2 runs it beside SDL's testsprite2.
 
+#include "BunnyField.h"
+
 #include "engine/backends/desktop/DesktopRunner.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/scene.h"
-#include "engine/sprites.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <new>
-#include <random>
-#include <vector>
+#include <string>
 
 namespace {
 
@@ -68,12 +66,6 @@ namespace {
 
 using namespace engine;
 
-struct Bunny {
-    Sprite* sprite;
-    Vec2 position; // design units, before the snap to whole pixels
-    Vec2 velocity; // design units per second
-};
-
 void Bunnymark(benchmark::State& state, bool batched)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -85,50 +77,8 @@ void Bunnymark(benchmark::State& state, bool batched)
     }
     runner->getWindow().setVsync(false);
     runner->setPlayerInputEnabled(false);
-    Director* director = Director::getInstance();
-    View* view = View::create("bunnymark");
-    view->setDesignResolutionSize(320, 240, ResolutionPolicy::FIXED_WIDTH);
-    director->setOpenGLView(view);
-    director->setContentScaleFactor(2);
     FileUtils::getInstance().setResourceRoot(SHYGLIMPSE_DRAW_BENCH_DIR);
-    SpriteFrameCache::getInstance().addSpriteFramesWithFile("bunnies.plist");
-    TextureCache::getInstance().addImage("bunnies.png")->setAliasTexParameters();
-
-    const auto count = static_cast<std::size_t>(state.range(0));
-    Scene* scene = Scene::create();
-    Node* parent = scene;
-    if (batched) {
-        parent = SpriteBatchNode::create("bunnies.png", count);
-        scene->addChild(parent);
-    }
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> x(0, 316), y(0, 236), speed(-60, 60);
-    std::vector<Bunny> bunnies;
-    bunnies.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        Sprite* sprite = Sprite::createWithSpriteFrameName("bunny" + std::to_string(i % 4) + ".png");
-        sprite->setAnchorPoint(Vec2::ZERO);
-        sprite->setPosition(std::round(x(random)), std::round(y(random)));
-        parent->addChild(sprite);
-        bunnies.push_back({sprite, sprite->getPosition(), Vec2(speed(random), speed(random))});
-    }
-    director->getScheduler()->scheduleUpdate(scene, 0, [&bunnies](float dt) {
-        for (Bunny& bunny : bunnies) {
-            Vec2 p = bunny.position + bunny.velocity * dt;
-            if (p.x < 0 || p.x > 316) {
-                bunny.velocity.x = -bunny.velocity.x;
-                p.x = std::clamp(p.x, 0.0f, 316.0f);
-            }
-            if (p.y < 0 || p.y > 236) {
-                bunny.velocity.y = -bunny.velocity.y;
-                p.y = std::clamp(p.y, 0.0f, 236.0f);
-            }
-            bunny.position = p;
-            bunny.sprite->setPosition(std::round(p.x * 2) / 2, std::round(p.y * 2) / 2);
-        }
-    });
-    director->runWithScene(scene);
-    AutoreleasePool::getInstance().drain();
+    const std::unique_ptr<BunnyField> field = BunnyField::start(static_cast<std::size_t>(state.range(0)), batched);
     // Textures uploaded, buffers grown, llvmpipe's shader variants compiled.
     const auto warmUpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     while (std::chrono::steady_clock::now() < warmUpEnd)

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <sstream>
 
@@ -214,4 +215,22 @@ std::optional<std::uint32_t> scriptSeed(const std::vector<ScriptCommand>& comman
         if (command.kind == ScriptCommand::Kind::SEED)
             return static_cast<std::uint32_t>(command.number);
     return std::nullopt;
+}
+
+bool readScriptFile(const std::string& file, std::vector<ScriptCommand>& commands, std::string& error)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read script '" + file + "'";
+        return false;
+    }
+    std::ostringstream text;
+    // A folder opens but does not read; an empty file reads nothing and is fine.
+    if (in.peek() != std::ifstream::traits_type::eof())
+        text << in.rdbuf();
+    if (in.bad() || (in.fail() && !in.eof())) {
+        error = "cannot read script '" + file + "'";
+        return false;
+    }
+    return parseScript(text.str(), file, commands, error);
 }

@@ -63,3 +63,5 @@ std::optional<std::uint32_t> scriptSeed(const std::vector<ScriptCommand>& comman
 // fine). On a bad line: false and `error` names the file and line.
 bool parseScript(const std::string& text, const std::string& fileName, std::vector<ScriptCommand>& commands,
                  std::string& error);
+// parseScript of a file's whole text; false with `error` set when it cannot be read.
+bool readScriptFile(const std::string& file, std::vector<ScriptCommand>& commands, std::string& error);

@@ -22,6 +22,7 @@
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/sprites/TextureCache.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -31,27 +32,8 @@
 #include <functional>
 #include <iostream>
 #include <random>
-#include <sstream>
 
 namespace {
-
-bool readScript(const std::string& file, std::vector<ScriptCommand>& commands, std::string& error)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read script '" + file + "'";
-        return false;
-    }
-    std::ostringstream text;
-    // A folder opens but does not read; an empty file reads nothing and is fine.
-    if (in.peek() != std::ifstream::traits_type::eof())
-        text << in.rdbuf();
-    if (in.bad() || (in.fail() && !in.eof())) {
-        error = "cannot read script '" + file + "'";
-        return false;
-    }
-    return parseScript(text.str(), file, commands, error);
-}
 
 // Sound libraries probing for a card print their own lines straight to stderr;
 // the one line that matters is ours.
@@ -312,7 +294,7 @@ int main(int argc, char** argv)
         return 0;
     }
     std::vector<ScriptCommand> script;
-    if (!options.scriptFile.empty() && !readScript(options.scriptFile, script, error))
+    if (!options.scriptFile.empty() && !readScriptFile(options.scriptFile, script, error))
         return usageError(error);
     engine::FileUtils& files = engine::FileUtils::getInstance();
     if (!checkBeforeLaunch(options, script, options.resourceDir.empty() ? files.getResourceRoot() : options.resourceDir,
@@ -349,6 +331,7 @@ int main(int argc, char** argv)
     if (options.demo)
         return runDemo(options, *seed, tracer.get());
     if (!options.headless) {
+        engine::TextureCache::getInstance().setCookedRoot(engine::TextureCache::getBuiltCookedRoot());
         std::unique_ptr<engine::DesktopRunner> window =
             engine::DesktopRunner::create("Shy Glimpse", options.frameSize, error,
                                           [&options] { return openAudio(options.verbose); }, !options.frameSizeGiven);

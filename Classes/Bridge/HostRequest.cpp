@@ -3,6 +3,7 @@
 #include "Bridge/BridgeSettings.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
+#include "engine/platform/HostChannel.h"
 #include "engine/platform/JniHelper.h"
 
 HostRequest::HostRequest(const char* method, const char* signature) : m_method(method), m_signature(signature) {}
@@ -134,8 +135,11 @@ bool HostRequest::call(bool wantsAnswer)
 
 #else
 
-bool HostRequest::call(bool)
+bool HostRequest::call(bool wantsAnswer)
 {
+    // A host without Java (the web page's) takes the request where one is installed.
+    if (engine::hasHostHandler())
+        return engine::callHost({m_method, m_signature, m_arguments, wantsAnswer});
     engine::logError("bridge", "built without JNI: %s.%s %s not called", BridgeSettings::hostClassPath(), m_method,
                      m_signature);
     return false;

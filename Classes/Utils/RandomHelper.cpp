@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 
 #include <cstdlib>
+#include <random>
 #include <utility>
 
 namespace {
@@ -12,6 +13,21 @@ RandomHelper::Source& scriptedSource()
     static RandomHelper::Source source;
     return source;
 }
+
+#ifdef __EMSCRIPTEN__
+// The browser build's C library has no arc4random: a generator seeded from the
+// browser's entropy stands in.
+std::uint32_t unseededDraw()
+{
+    static std::mt19937 generator{std::random_device{}()};
+    return static_cast<std::uint32_t>(generator());
+}
+#else
+std::uint32_t unseededDraw()
+{
+    return arc4random();
+}
+#endif
 
 // Two's-complement reinterpretation without relying on implementation-defined
 // unsigned-to-signed conversion.
@@ -37,7 +53,7 @@ void RandomHelper::setSource(Source source)
 std::uint32_t RandomHelper::draw()
 {
     const Source& source = scriptedSource();
-    return source ? source() : arc4random();
+    return source ? source() : unseededDraw();
 }
 
 int RandomHelper::getRandInt(int min, int max)

@@ -1,5 +1,6 @@
 #include "engine/actions/IdleSteps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>

@@ -127,6 +127,11 @@ void FileUtils::setResourceRoot(const std::string& dir)
     m_resourceRoot = normalDirectory(dir);
 }
 
+bool FileUtils::isBuiltInResourceRoot() const
+{
+    return m_resourceRoot == normalDirectory(SHYGLIMPSE_RESOURCE_DIR);
+}
+
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
 {
     m_searchPaths.clear();

@@ -28,6 +28,8 @@ public:
     // directory the program was built with. Kept absolute, without a trailing '/'.
     void setResourceRoot(const std::string& dir);
     const std::string& getResourceRoot() const { return m_resourceRoot; }
+    // Whether the root is the directory the program was built with (what the build prepared files for).
+    bool isBuiltInResourceRoot() const;
 
     // Folder names relative to the resource root ("images", "plist/"), tried in
     // order. A path that would leave the root is dropped with an error line.

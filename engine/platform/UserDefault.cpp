@@ -25,6 +25,12 @@ namespace {
 constexpr const char* kModule = "UserDefault";
 constexpr const char* kRootElement = "userDefaultRoot";
 
+UserDefault::FlushListener& flushListener()
+{
+    static UserDefault::FlushListener listener;
+    return listener;
+}
+
 std::unique_ptr<UserDefault>& instanceSlot()
 {
     static std::unique_ptr<UserDefault> instance;
@@ -309,7 +315,13 @@ void UserDefault::flush()
     }
     StringWriter writer;
     document.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
-    FileUtils::getInstance().writeStringToFile(writer.text, m_path);
+    if (FileUtils::getInstance().writeStringToFile(writer.text, m_path) && flushListener())
+        flushListener()(m_path);
+}
+
+void UserDefault::setFlushListener(FlushListener listener)
+{
+    flushListener() = std::move(listener);
 }
 
 } // namespace engine

@@ -19,6 +19,7 @@
 
 #include "engine/data/ValueMap.h"
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -54,6 +55,12 @@ public:
 
     // The writable path + "UserDefault.xml".
     static std::string getFilePath();
+
+    // Hears each flush that has written the file (`path`), for a platform whose files
+    // need a further step to persist (the browser's storage); empty stops it. Kept
+    // across destroyInstance().
+    using FlushListener = std::function<void(const std::string& path)>;
+    static void setFlushListener(FlushListener listener);
 
 private:
     UserDefault();

@@ -25,8 +25,10 @@ std::string describeScene(const Scene* scene)
 {
     if (!scene)
         return "null";
-    if (typeid(*scene) == typeid(Scene) && !scene->getChildren().empty())
-        return describeTracedClass(typeid(*scene->getChildren().front()));
+    if (typeid(*scene) == typeid(Scene) && !scene->getChildren().empty()) {
+        const Node& child = *scene->getChildren().front();
+        return describeTracedClass(typeid(child));
+    }
     return describeTracedClass(typeid(*scene));
 }
 

@@ -21,6 +21,7 @@ public:
 
 private:
     TransitionFade() = default;
+    using Scene::init;
     bool init(float seconds, Scene* scene, const Color3B& color);
     void show(float elapsed);
 

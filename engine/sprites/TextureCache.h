@@ -2,14 +2,32 @@
 // Loads each image file once and hands out the same texture for it.
 //
 // The cache reads only the PNG header; the installed render backend is then given
-// each new texture to load what drawing needs (headless it needs nothing more).
+// each new texture to load what drawing needs (headless it needs nothing more):
+// its pixels from getCookedFile() when that names one, else from readPixels().
+//
+// Pictures may come cooked (see CookedImage): with a cooked root set, the picture
+// <resource root>/<path>.png is read from <cooked root>/<path>.ktx2 when that file
+// exists, is not older than the PNG and holds a picture of the PNG's size. A stale,
+// broken or other-sized cooked file is one error line naming it and why, and the PNG
+// is read; without one the PNG is read silently.
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 class Texture2D;
+
+// A texture's pixels as a drawing backend uploads them.
+struct TexturePixels {
+    std::vector<std::uint8_t> rgba; // width x height x 4 bytes, premultiplied, top row first
+    int width = 0;                  // pixels
+    int height = 0;                 // pixels
+    std::string error;              // why there are no pixels
+    std::string cookedError;        // the line to log when the cooked file failed and the PNG was read
+};
 
 class TextureCache {
 public:
@@ -24,9 +42,33 @@ public:
     void removeAllTextures();
     std::size_t getTextureCount() const { return m_textures.size(); }
 
+    // An absolute folder; "" (the default) reads the PNGs alone. Textures already
+    // made keep the file they were given.
+    void setCookedRoot(const std::string& dir) { m_cookedRoot = dir; }
+    const std::string& getCookedRoot() const { return m_cookedRoot; }
+    // The folder the build cooks the pictures of its built-in resource root into, while
+    // that is the resource root; else "" (another root, or an engine without Zstandard).
+    static std::string getBuiltCookedRoot();
+    // The cooked file `texture` is read from; "" for its PNG.
+    std::string getCookedFile(const Texture2D& texture) const;
+
+    // The pixels of `pngPath`, from `cookedPath` unless that is "" or turns out broken
+    // (then from the PNG, with `cookedError` set). Reads only the two files, so any
+    // thread may call it.
+    static TexturePixels readPixels(const std::string& pngPath, const std::string& cookedPath);
+
 private:
+    struct Entry {
+        Texture2D* texture; // retained
+        std::string cookedFile;
+    };
+
     TextureCache() = default;
-    std::map<std::string, Texture2D*> m_textures; // by full path, retained
+    // The cooked file to read for the PNG at `path` of `width` x `height` pixels, or "".
+    std::string chooseCookedFile(const std::string& path, int width, int height) const;
+
+    std::map<std::string, Entry> m_textures; // by full path
+    std::string m_cookedRoot;
 };
 
 } // namespace engine

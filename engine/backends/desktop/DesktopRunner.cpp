@@ -101,6 +101,14 @@ void DesktopRunner::step(unsigned ticks)
     }
 }
 
+void DesktopRunner::runFrame(float seconds)
+{
+    pumpEvents();
+    if (!isQuitRequested() && Director::getInstance()->isAnimating())
+        tick(seconds);
+    AutoreleasePool::getInstance().drain();
+}
+
 void DesktopRunner::run(std::optional<unsigned> maxTicks)
 {
     Director* director = Director::getInstance();

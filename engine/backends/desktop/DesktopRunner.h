@@ -52,6 +52,10 @@ public:
     // that a recording of the player's input replays exactly.
     void run(std::optional<unsigned> maxTicks) override;
     void setFixedTicks(bool fixed) { m_fixedTicks = fixed; }
+    // One frame of a loop that the platform drives instead of run() (the browser's):
+    // the window's events, then a tick of `seconds` drawn and presented, unless the
+    // director is stopped or a quit has been asked for.
+    void runFrame(float seconds);
     float getTickLength() const override { return FIXED_TICK; }
     std::uint64_t getTicks() const override { return m_ticks; }
 

@@ -45,6 +45,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, con
     // Mesa answers a request for ES 2.0 with ES 3.2 unless told otherwise; the
     // renderer is written for 2.0 and should see exactly that.
     setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 0);
+#ifndef __EMSCRIPTEN__
     const char* requested = std::getenv("SDL_VIDEODRIVER");
     // Probing for a display that is not there makes the libraries print lines of their own.
     if (!requested && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
@@ -64,6 +65,13 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, con
         error = "no display (SDL_VIDEODRIVER=offscreen draws without one)";
         return nullptr;
     }
+#else
+    // In a browser the page's canvas is the display.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no canvas (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+#endif
     Size windowSize = frameSize;
     SDL_Rect usable;
     if (fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0)
@@ -161,11 +169,16 @@ void DesktopWindow::setIcon(int side, const std::vector<std::uint8_t>& rgba)
 
 void DesktopWindow::setVsync(bool enabled)
 {
+#ifdef __EMSCRIPTEN__
+    // The browser paces its frames itself.
+    static_cast<void>(enabled);
+#else
     // Adaptive vsync where offered, plain vsync otherwise; where neither is, the loop paces frames.
     if (!enabled)
         SDL_GL_SetSwapInterval(0);
     else if (SDL_GL_SetSwapInterval(-1) != 0)
         SDL_GL_SetSwapInterval(1);
+#endif
 }
 
 } // namespace engine

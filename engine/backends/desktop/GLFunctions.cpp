@@ -6,6 +6,14 @@ namespace engine {
 
 bool GLFunctions::load(std::string& missing)
 {
+#ifdef __EMSCRIPTEN__
+    // The browser's WebGL calls are linked in; there is nothing to look up.
+    static_cast<void>(missing);
+#define ENGINE_GL_LINKED(type, name) name = &gl##name;
+    ENGINE_GL_FUNCTIONS(ENGINE_GL_LINKED)
+#undef ENGINE_GL_LINKED
+    return true;
+#else
 #define ENGINE_GL_LOAD(type, name)                                                                                     \
     name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));                                                  \
     if (!name) {                                                                                                       \
@@ -15,6 +23,7 @@ bool GLFunctions::load(std::string& missing)
     ENGINE_GL_FUNCTIONS(ENGINE_GL_LOAD)
 #undef ENGINE_GL_LOAD
     return true;
+#endif
 }
 
 } // namespace engine

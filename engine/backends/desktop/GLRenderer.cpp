@@ -182,8 +182,11 @@ void GLRenderer::drawFrame(const Scene& scene)
     m_textures.prepare(m_drawList);
     // One frame in flight: the last frame was rasterised while this one was walked.
     // Without the wait, swaps that do not throttle (off screen, no vsync) let a software
-    // driver queue hundreds of frames, gigabytes of them.
+    // driver queue hundreds of frames, gigabytes of them. A browser paces its own frames,
+    // and there the wait would stall its GPU process every frame.
+#ifndef __EMSCRIPTEN__
     m_gl.Finish();
+#endif
 
     // A window resized by the user keeps the game's proportions; the bars are the clear colour.
     const Size drawable = m_window.getDrawableSize();

@@ -2,42 +2,70 @@
 
 #include "engine/base/Log.h"
 #include "engine/renderer/DrawList.h"
-#include "engine/sprites/Image.h"
 #include "engine/sprites/Texture2D.h"
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sched.h>
+#endif
 
 namespace engine {
 
-TextureUploader::Decoded TextureUploader::decode(const std::string& path)
+namespace {
+
+// A browser build has no threads: its images decode on the main thread when first needed.
+#ifdef __EMSCRIPTEN__
+constexpr std::launch kBackgroundDecode = std::launch::deferred;
+#else
+constexpr std::launch kBackgroundDecode = std::launch::async;
+#endif
+
+// More decodes than cores only take turns, each holding its pixels meanwhile.
+unsigned usableCores()
 {
-    Image image;
-    Decoded result;
-    if (image.decodePng(path, result.error)) {
-        result.width = image.getWidth();
-        result.height = image.getHeight();
-        result.pixels = image.takePixels();
-    }
-    return result;
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0)
+        return static_cast<unsigned>(CPU_COUNT(&cores));
+#endif
+    return std::thread::hardware_concurrency();
 }
 
+} // namespace
+
 TextureUploader::TextureUploader(const GLFunctions& gl, unsigned decodeThreads)
-    : m_gl(gl), m_decodeThreads(std::max(1u, decodeThreads))
+    : m_gl(gl), m_decodeThreads(std::clamp(decodeThreads, 1u, std::max(1u, usableCores())))
 {
 }
 
 TextureUploader::~TextureUploader()
 {
     for (Entry& entry : m_textures) {
+        entry.strips.reset();
         if (entry.decode.valid())
             entry.decode.wait();
+        if (entry.filling)
+            m_gl.DeleteTextures(1, &entry.filling);
         const GLuint name = entry.texture->getBackendHandle();
         if (name) {
             m_gl.DeleteTextures(1, &name);
             entry.texture->setBackendHandle(0);
         }
     }
+}
+
+void TextureUploader::startReading(Entry& entry, std::launch policy) const
+{
+    // Asked here, on the main thread: the workers get only the paths.
+    std::string cooked = TextureCache::getInstance().getCookedFile(*entry.texture);
+    if (!cooked.empty())
+        entry.strips = std::make_unique<StripDecoder>(std::move(cooked));
+    else
+        entry.decode = std::async(policy, &TextureCache::readPixels, entry.texture->getPath(), std::string());
+    entry.started = true;
 }
 
 bool TextureUploader::startDecode(Texture2D& texture)
@@ -64,8 +92,7 @@ void TextureUploader::startQueued()
             return;
         if (entry.started || entry.done)
             continue;
-        entry.decode = std::async(std::launch::async, &TextureUploader::decode, entry.texture->getPath());
-        entry.started = true;
+        startReading(entry, kBackgroundDecode);
         ++m_inFlight;
     }
 }
@@ -73,28 +100,110 @@ void TextureUploader::startQueued()
 void TextureUploader::pollFinished()
 {
     for (Entry& entry : m_textures)
-        if (entry.decode.valid() && entry.decode.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        if (entry.strips)
+            advanceStrips(entry, false);
+        else if (entry.decode.valid() && entry.decode.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
             complete(entry);
     startQueued();
 }
 
 void TextureUploader::complete(Entry& entry)
 {
-    Decoded decoded = entry.decode.get();
+    while (entry.strips)
+        if (!advanceAllStrips())
+            advanceStrips(entry, true);
+    if (entry.done)
+        return;
+    TexturePixels decoded = entry.decode.get();
     --m_inFlight;
     entry.done = true;
+    // The next decode runs while this one is uploaded.
+    startQueued();
     Texture2D& texture = *entry.texture;
-    if (!decoded.error.empty() || decoded.pixels.empty()) {
+    if (!decoded.cookedError.empty())
+        logError("textures", "%s", decoded.cookedError.c_str());
+    if (!decoded.error.empty() || decoded.rgba.empty()) {
         logError("textures", "image '%s': %s", texture.getPath().c_str(),
                  decoded.error.empty() ? "no pixels" : decoded.error.c_str());
         return;
     }
-    texture.setPixels(std::move(decoded.pixels));
-    upload(texture, texture.getPixels().data(), decoded.width, decoded.height);
-    texture.releasePixels();
+    // Straight from the decoder's buffer; it is freed as this returns.
+    upload(texture, decoded.rgba.data(), decoded.width, decoded.height);
+}
+
+bool TextureUploader::advanceAllStrips()
+{
+    bool advanced = false;
+    for (Entry& entry : m_textures)
+        if (entry.strips && advanceStrips(entry, false))
+            advanced = true;
+    return advanced;
+}
+
+bool TextureUploader::advanceStrips(Entry& entry, bool wait)
+{
+    using Progress = StripDecoder::Progress;
+    StripDecoder& strips = *entry.strips;
+    std::string error;
+    Progress progress = Progress::Ready;
+    if (!entry.filling) {
+        progress = strips.size(entry.width, entry.height, error, wait);
+        if (progress == Progress::Waiting)
+            return false;
+        if (progress == Progress::Ready) {
+            entry.filling = createTexture(*entry.texture);
+            m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, entry.width, entry.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                            nullptr);
+        }
+    }
+    bool advanced = false;
+    StripDecoder::Strip strip;
+    while (progress == Progress::Ready) {
+        progress = strips.take(strip, error, wait && !advanced);
+        if (progress == Progress::Ready) {
+            m_gl.BindTexture(GL_TEXTURE_2D, entry.filling);
+            m_gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, strip.firstRow, entry.width, strip.rows, GL_RGBA,
+                               GL_UNSIGNED_BYTE, strip.pixels);
+            advanced = true;
+        }
+    }
+    if (progress == Progress::Waiting)
+        return advanced;
+    if (progress == Progress::Finished) {
+        finish(entry);
+        return true;
+    }
+    // Broken after all: its PNG, read whole; the cooked file's fault is logged with it.
+    if (entry.filling)
+        m_gl.DeleteTextures(1, &entry.filling);
+    entry.filling = 0;
+    entry.strips.reset();
+    Texture2D& texture = *entry.texture;
+    entry.decode = std::async(kBackgroundDecode, &TextureCache::readPixels, texture.getPath(),
+                              TextureCache::getInstance().getCookedFile(texture));
+    return true;
+}
+
+void TextureUploader::finish(Entry& entry)
+{
+    entry.strips.reset();
+    entry.texture->setBackendHandle(entry.filling);
+    entry.filling = 0;
+    m_uploadedBytes += static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height) * 4;
+    --m_inFlight;
+    entry.done = true;
+    startQueued();
 }
 
 void TextureUploader::upload(Texture2D& texture, const std::uint8_t* pixels, int width, int height)
+{
+    const GLuint name = createTexture(texture);
+    m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    texture.setBackendHandle(name);
+    m_uploadedBytes += static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
+GLuint TextureUploader::createTexture(Texture2D& texture)
 {
     GLuint name = 0;
     m_gl.GenTextures(1, &name);
@@ -104,9 +213,7 @@ void TextureUploader::upload(Texture2D& texture, const std::uint8_t* pixels, int
     m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     m_gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    texture.setBackendHandle(name);
-    m_uploadedBytes += static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    return name;
 }
 
 void TextureUploader::applySampling(Texture2D& texture)
@@ -137,8 +244,7 @@ void TextureUploader::ensureUploaded(const Texture2D* wanted)
     if (entry->done)
         return;
     if (!entry->started) {
-        entry->decode = std::async(std::launch::deferred, &TextureUploader::decode, entry->texture->getPath());
-        entry->started = true;
+        startReading(*entry, std::launch::deferred);
         ++m_inFlight;
     }
     complete(*entry);
@@ -166,7 +272,7 @@ void TextureUploader::finishAll()
 {
     for (std::size_t i = 0; i < m_textures.size(); ++i) {
         startQueued();
-        if (m_textures[i].decode.valid())
+        if (m_textures[i].strips || m_textures[i].decode.valid())
             complete(m_textures[i]);
     }
     pollFinished();

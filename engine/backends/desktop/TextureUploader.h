@@ -2,18 +2,26 @@
 // Gets textures into GL: loading a new texture of the cache starts decoding its image
 // on a worker thread (a few at a time, so decoded pixels waiting for the GPU stay
 // bounded), and the main thread uploads each one when it is ready or, at the
-// latest, when a frame first draws with it. Decoded pixels are freed as soon as
-// they are uploaded. Textures that only the uploader still holds (the cache
-// dropped them) have their GL texture deleted.
+// latest, when a frame first draws with it. A cooked texture comes a strip at a
+// time (see StripDecoder), each uploaded as it is decompressed; while the main
+// thread waits for a strip of one texture it uploads those of the others, so that
+// their decoders keep going. A PNG comes whole, and its pixels are freed as soon as
+// they are uploaded. Textures that only the uploader still holds (the cache dropped
+// them) have their GL texture deleted.
 //
-// The worker threads only decode a file into their own buffer; they touch no
-// engine object, and the main thread collects their results.
+// The worker threads only decode a file into their own buffers (the cooked file the
+// texture cache chose, else the PNG); they touch no engine object, and the main
+// thread collects their results, logs their errors and uploads. A cooked file that
+// turns out broken is read again, as a whole, with its PNG.
 
 #include "engine/backends/desktop/GLFunctions.h"
+#include "engine/backends/desktop/StripDecoder.h"
 #include "engine/base/RefPtr.h"
+#include "engine/sprites/TextureCache.h"
 
 #include <cstdint>
 #include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,7 +32,8 @@ class Texture2D;
 
 class TextureUploader {
 public:
-    // `decodeThreads`: how many images may be decoded at the same time (at least 1).
+    // `decodeThreads`: how many images may be decoded at the same time (at least 1, at
+    // most the cores the process may run on).
     TextureUploader(const GLFunctions& gl, unsigned decodeThreads);
     TextureUploader(const TextureUploader&) = delete;
     TextureUploader& operator=(const TextureUploader&) = delete;
@@ -47,26 +56,36 @@ public:
     std::size_t getUploadedBytes() const { return m_uploadedBytes; }
 
 private:
-    struct Decoded {
-        std::vector<std::uint8_t> pixels;
-        int width = 0;
-        int height = 0;
-        std::string error;
-    };
     struct Entry {
         RefPtr<Texture2D> texture;
-        std::future<Decoded> decode; // valid while started and not yet collected
+        // While started and not yet collected, one of the two: the strips of the cooked
+        // file the cache chose, or the whole pixels of the PNG.
+        std::unique_ptr<StripDecoder> strips;
+        std::future<TexturePixels> decode;
+        GLuint filling = 0; // the GL texture the strips go into, until the last
+        int width = 0;      // of `filling`, pixels
+        int height = 0;
         bool started = false;
         bool done = false; // uploaded, or failed and reported
     };
 
-    // Runs on a worker thread: reads only the file it is given.
-    static Decoded decode(const std::string& path);
+    // Starts the decode of `entry`'s file; `policy` is the PNG decode's.
+    void startReading(Entry& entry, std::launch policy) const;
     Entry* find(const Texture2D* texture);
     void pollFinished();
     void startQueued();
+    // Waits for `entry` to be decoded and uploads it.
     void complete(Entry& entry);
+    // Uploads the strips of `entry` that are decompressed (with `wait`, at least the next
+    // one); true when there was one. Past the last the texture is done; a broken cooked
+    // file is read again with its PNG, as a whole.
+    bool advanceStrips(Entry& entry, bool wait);
+    // The same for every cooked texture in flight, without waiting.
+    bool advanceAllStrips();
+    void finish(Entry& entry);
     void upload(Texture2D& texture, const std::uint8_t* pixels, int width, int height);
+    // A new GL texture for `texture`, bound, its sampling set; no pixels yet.
+    GLuint createTexture(Texture2D& texture);
     void ensureUploaded(const Texture2D* texture);
     // Sets the bound GL texture's filters from `texture`'s sampling.
     void applySampling(Texture2D& texture);
