@@ -1,53 +1,23 @@
 #include "TraceWriter.h"
 
-#include <cmath>
+#include "engine/base/JsonText.h"
+
 #include <cstdio>
 
 namespace {
 
-void appendString(std::string& out, const char* text)
-{
-    if (!text) {
-        out += "null";
-        return;
-    }
-    out += '"';
-    for (const char* c = text; *c; ++c) {
-        const unsigned char byte = static_cast<unsigned char>(*c);
-        if (byte == '"' || byte == '\\') {
-            out += '\\';
-            out += *c;
-        } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
-        } else {
-            out += *c;
-        }
-    }
-    out += '"';
-}
-
 void appendValue(std::string& out, const engine::TraceField& field)
 {
     using Kind = engine::TraceField::Kind;
-    char number[32];
     switch (field.kind) {
     case Kind::TEXT:
-        appendString(out, field.textValue);
+        engine::appendJsonStringOrNull(out, field.textValue);
         return;
     case Kind::INTEGER:
-        std::snprintf(number, sizeof number, "%lld", static_cast<long long>(field.integerValue));
-        out += number;
+        engine::appendJsonInteger(out, field.integerValue);
         return;
     case Kind::NUMBER:
-        if (!std::isfinite(field.numberValue)) {
-            out += "null";
-            return;
-        }
-        // Enough digits that a float reads back as itself.
-        std::snprintf(number, sizeof number, "%.9g", field.numberValue);
-        out += number;
+        engine::appendJsonNumber(out, field.numberValue);
         return;
     case Kind::FLAG:
         out += field.integerValue ? "true" : "false";
@@ -84,10 +54,10 @@ void TraceWriter::appendLine(std::string& out, std::uint64_t tick, const char* e
     out += "{\"tick\":";
     out += number;
     out += ",\"event\":";
-    appendString(out, event);
+    engine::appendJsonStringOrNull(out, event);
     for (std::size_t i = 0; i < count; ++i) {
         out += ',';
-        appendString(out, fields[i].key ? fields[i].key : "");
+        engine::appendJsonString(out, fields[i].key ? fields[i].key : "");
         out += ':';
         appendValue(out, fields[i]);
     }

@@ -1,5 +1,6 @@
 #include "engine/labels/Label.h"
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/labels/FontAtlas.h"
 #include "engine/labels/FontAtlasCache.h"
@@ -21,26 +22,6 @@ template <typename Init>
 Label* makeLabel(Label* label, Init init)
 {
     return autoreleasedOrNull(label, label->init() && init(label));
-}
-
-std::string jsonString(const std::string& text)
-{
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c < 0x20) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-            out += buffer;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
 }
 
 std::string describeMissing(const std::u32string& missing)
@@ -253,7 +234,9 @@ void Label::draw(RenderQueue& queue, const AffineTransform& world) const
 
 std::string Label::describeForDump() const
 {
-    return "\"text\": " + jsonString(m_text);
+    std::string out = "\"text\": ";
+    appendJsonString(out, m_text);
+    return out;
 }
 
 } // namespace engine

@@ -29,7 +29,6 @@ constexpr std::size_t kKeyValuesAt = kDescriptorAt + kDescriptorBytes;
 constexpr std::size_t kLargestKeyValues = 1024;
 // Enough for the header, the descriptor, the key/value data and a Zstandard frame header.
 constexpr std::size_t kPrefixBytes = 2048;
-constexpr int kWindowLog = 17;
 constexpr char kWriterKey[] = "KTXwriter";
 constexpr char kWriterName[] = "shyglimpse cook_atlases 1";
 
@@ -101,7 +100,11 @@ struct Layout {
 
 // --- Zstandard, or a build without it ------------------------------------------------------
 
+#if SHYGLIMPSE_HAVE_ZSTD
+constexpr int kWindowLog = 17;
+#else
 const char* const kNoZstandard = "this build reads no cooked pictures (built without Zstandard)";
+#endif
 
 std::uint64_t largestFrameFor(std::uint64_t pixelBytes)
 {

@@ -32,7 +32,7 @@ TEST_F(HostChannel, ArgumentsBecomeOneJsonArray)
         {{-2147483647 - 1, 7}, "[-2147483648,7]"},
         {{std::int64_t{9007199254740993}, std::int64_t{-1}}, "[9007199254740993,-1]"},
         {{"plain", static_cast<const char*>(nullptr)}, "[\"plain\",null]"},
-        {{"say \"hi\" \\ now\n\t\x01", "見つけて"}, "[\"say \\\"hi\\\" \\\\ now\\u000a\\u0009\\u0001\",\"見つけて\"]"},
+        {{"say \"hi\" \\ now\n\t\x01", "見つけて"}, "[\"say \\\"hi\\\" \\\\ now\\n\\t\\u0001\",\"見つけて\"]"},
         {{3, std::int64_t{1500}, "stage 1", 0.5f}, "[3,1500,\"stage 1\",0.5]"},
     };
     for (const auto& item : cases)

@@ -63,7 +63,7 @@ TEST(TraceWriter, WritesOneJsonLinePerEventWithEscapesAndLists)
     }
     engine::trace("after"); // no sink any more: nothing written
     EXPECT_EQ(out.str(), "{\"tick\":42,\"event\":\"host-request\",\"method\":\"m\",\"ok\":true,"
-                         "\"arguments\":[-3,0.5,\"a\\\"b\\\\c\\u000a\",null]}\n"
+                         "\"arguments\":[-3,0.5,\"a\\\"b\\\\c\\n\",null]}\n"
                          "{\"tick\":42,\"event\":\"settings-flushed\"}\n");
 }
 

@@ -1,12 +1,11 @@
 #include "engine/backends/headless/SceneDump.h"
 
+#include "engine/base/JsonText.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/TransitionScene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrame.h"
 
-#include <cmath>
-#include <cstdio>
 #include <cxxabi.h>
 #include <cstdlib>
 #include <memory>
@@ -16,40 +15,6 @@ namespace engine {
 
 namespace {
 
-void appendEscaped(std::string& out, const std::string& text)
-{
-    out += '"';
-    for (unsigned char c : text) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char buffer[8];
-                std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-                out += buffer;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    out += '"';
-}
-
-// JSON has no NaN or infinity; a node that a broken file placed at one is null.
-void appendNumber(std::string& out, float value)
-{
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
-    out += buffer;
-}
-
 void appendNode(std::string& out, const Node& node, int depth)
 {
     const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
@@ -57,24 +22,24 @@ void appendNode(std::string& out, const Node& node, int depth)
                          ? node.getParent()->getNodeToWorldTransform().apply(node.getBoundingBox())
                          : node.getBoundingBox();
     out += indent + "{\"class\": ";
-    appendEscaped(out, describeClass(node));
+    appendJsonString(out, describeClass(node));
     out += ", \"tag\": " + std::to_string(node.getTag());
     out += ", \"z\": " + std::to_string(node.getLocalZOrder());
     out += ", \"box\": [";
-    appendNumber(out, box.origin.x);
+    appendJsonNumber(out, box.origin.x);
     out += ", ";
-    appendNumber(out, box.origin.y);
+    appendJsonNumber(out, box.origin.y);
     out += ", ";
-    appendNumber(out, box.size.width);
+    appendJsonNumber(out, box.size.width);
     out += ", ";
-    appendNumber(out, box.size.height);
+    appendJsonNumber(out, box.size.height);
     out += "], \"visible\": ";
     out += node.isVisible() ? "true" : "false";
     out += ", \"opacity\": " + std::to_string(node.getOpacity());
     if (auto* sprite = dynamic_cast<const Sprite*>(&node)) {
         if (sprite->getSpriteFrame() && !sprite->getSpriteFrame()->getName().empty()) {
             out += ", \"frame\": ";
-            appendEscaped(out, sprite->getSpriteFrame()->getName());
+            appendJsonString(out, sprite->getSpriteFrame()->getName());
         }
     }
     std::string extra = node.describeForDump();
