@@ -9,9 +9,11 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/events/Event.h"
+#include "engine/events/EventDispatcher.h"
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace engine {
 
@@ -54,8 +56,17 @@ public:
     virtual void enterBackground() = 0;
     virtual void enterForeground() = 0;
 
+protected:
+    // Fingers put down by touchDown() and not yet lifted are cancelled where they
+    // last were, as a device cancels the fingers on its screen when the app leaves it:
+    // a script's held finger must not outlive the background.
+    void cancelHeldTouches();
+
 private:
+    void forgetHeldTouch(int id);
+
     bool m_quitRequested = false;
+    std::vector<TouchPoint> m_heldTouches;
 };
 
 } // namespace engine

@@ -26,6 +26,11 @@ EventListenerTouchOneByOne* recordingListener(TouchLog& log, const std::string& 
     };
     listener->onTouchMoved = [&log, name](Touch*, Event*) { log.lines.push_back(name + ".moved"); };
     listener->onTouchEnded = [&log, name](Touch*, Event*) { log.lines.push_back(name + ".ended"); };
+    listener->onTouchCancelled = [&log, name](Touch* touch, Event*) {
+        const Vec2 at = touch->getLocation();
+        log.lines.push_back(name + ".cancelled " + std::to_string(touch->getId()) + " at "
+                            + std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y)));
+    };
     return listener;
 }
 
@@ -265,4 +270,21 @@ TEST_F(EventsTest, ReleasingAListenerMayDestroyANodeThatHasListenersOfItsOwn)
     EXPECT_EQ(heard, 1);
 
     runner.reset(); // shutting down releases the last such listener the same way
+}
+
+// A finger still down when the app leaves the screen is cancelled where it last was;
+// one already lifted, or put down again after, is not touched.
+TEST_F(EventsTest, GoingToTheBackgroundCancelsTheFingersStillDown)
+{
+    dispatcher()->addEventListenerWithSceneGraphPriority(recordingListener(log, "node", true, false), addNode(1));
+    runner->touchDown(0, {10, 10});
+    runner->touchMove(0, {30, 40});
+    runner->touchDown(1, {50, 50});
+    runner->touchUp(1, {50, 50});
+    runner->enterBackground();
+    runner->enterForeground();
+    runner->touchDown(0, {70, 70});
+    runner->touchUp(0, {70, 70});
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"node.began", "node.moved", "node.began", "node.ended",
+                                                   "node.cancelled 0 at 30,40", "node.began", "node.ended"}));
 }

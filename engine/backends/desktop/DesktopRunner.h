@@ -60,7 +60,11 @@ public:
     std::uint64_t getTicks() const override { return m_ticks; }
 
     // As minimising and restoring the window do: held fingers are cancelled first.
-    void enterBackground() override { m_input.enterBackground(); }
+    void enterBackground() override
+    {
+        cancelHeldTouches();
+        m_input.enterBackground();
+    }
     void enterForeground() override { m_input.enterForeground(); }
     // Only the quit request is taken from the window while a script plays.
     void setPlayerInputEnabled(bool enabled) { m_input.setPlayerInputEnabled(enabled); }

@@ -57,6 +57,7 @@ void HeadlessRunner::run(std::optional<unsigned> maxTicks)
 
 void HeadlessRunner::enterBackground()
 {
+    cancelHeldTouches();
     if (Application* application = Application::getInstance())
         application->applicationDidEnterBackground();
     AutoreleasePool::getInstance().drain();
