@@ -211,16 +211,6 @@ bool compress(const std::uint8_t* pixels, std::size_t bytes, int level, std::vec
 
 // --- The container ----------------------------------------------------------------------------
 
-bool sidesFit(std::uint32_t width, std::uint32_t height, std::string& error)
-{
-    const auto limit = static_cast<std::uint32_t>(Image::getMaxSide());
-    if (width >= 1 && height >= 1 && width <= limit && height <= limit)
-        return true;
-    error = "the picture is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, beyond "
-            + std::to_string(limit) + " on a side";
-    return false;
-}
-
 // Key/value entries, each a length, a key ending in NUL, its value and padding to
 // 4 bytes, filling the block exactly; the writer's name comes first.
 bool keyValuesHold(const std::uint8_t* at, std::size_t bytes)
@@ -266,7 +256,7 @@ bool readLayout(const std::uint8_t* data, std::size_t available, std::uint64_t f
     }
     layout.width = read32(data + 20);
     layout.height = read32(data + 24);
-    if (!sidesFit(layout.width, layout.height, error))
+    if (!Image::sidesFit(layout.width, layout.height, error))
         return false;
     if (read32(data + 28) != 0 || read32(data + 32) != 0 || read32(data + 36) != 1 || read32(data + 40) != 1) {
         error = "it is not one 2D picture of one level (depth, layers, faces or levels)";
@@ -388,7 +378,7 @@ bool CookedImage::isAvailable()
 std::vector<std::uint8_t> CookedImage::encode(const std::uint8_t* pixels, int width, int height, int level,
                                               std::string& error)
 {
-    if (!sidesFit(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), error))
+    if (!Image::sidesFit(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), error))
         return {};
     const std::size_t pixelBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     std::vector<std::uint8_t> keyValues;

@@ -54,17 +54,6 @@ int& maxSideSlot()
     return side;
 }
 
-// False, with `error` naming the sides, when the image cannot be held.
-bool sidesFit(png_uint_32 width, png_uint_32 height, std::string& error)
-{
-    const auto limit = static_cast<png_uint_32>(Image::getMaxSide());
-    if (width >= 1 && height >= 1 && width <= limit && height <= limit)
-        return true;
-    error = "the image is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, beyond "
-            + std::to_string(limit) + " on a side";
-    return false;
-}
-
 bool hasSignature(const std::uint8_t* bytes, std::size_t size)
 {
     return size >= kSignatureBytes && png_sig_cmp(bytes, 0, kSignatureBytes) == 0;
@@ -114,7 +103,7 @@ bool readPixels(const PngReader& reader, Decoded& out, std::string& error)
     png_read_info(png, info);
     out.width = png_get_image_width(png, info);
     out.height = png_get_image_height(png, info);
-    if (!sidesFit(out.width, out.height, error))
+    if (!Image::sidesFit(out.width, out.height, error))
         return false;
     const int colorType = png_get_color_type(png, info);
     if (png_get_bit_depth(png, info) == 16)
@@ -180,6 +169,16 @@ void Image::setMaxSide(int pixels)
     maxSideSlot() = std::clamp(pixels, 1, LARGEST_MAX_SIDE);
 }
 
+bool Image::sidesFit(std::uint32_t width, std::uint32_t height, std::string& error)
+{
+    const auto limit = static_cast<std::uint32_t>(getMaxSide());
+    if (width >= 1 && height >= 1 && width <= limit && height <= limit)
+        return true;
+    error = "the picture is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, beyond "
+            + std::to_string(limit) + " on a side";
+    return false;
+}
+
 bool Image::isPngData(const std::uint8_t* data, std::size_t size)
 {
     return data && hasSignature(data, size);
@@ -202,7 +201,7 @@ bool Image::readPngSize(const std::string& path, ImageSize& size, std::string& e
     png_read_info(reader.png(), reader.info());
     const png_uint_32 width = png_get_image_width(reader.png(), reader.info());
     const png_uint_32 height = png_get_image_height(reader.png(), reader.info());
-    if (!sidesFit(width, height, error))
+    if (!Image::sidesFit(width, height, error))
         return false;
     size.width = static_cast<int>(width);
     size.height = static_cast<int>(height);

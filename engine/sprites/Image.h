@@ -28,6 +28,9 @@ public:
     static int getMaxSide();
     // Clamped to 1..LARGEST_MAX_SIDE.
     static void setMaxSide(int pixels);
+    // True when a picture of these sides can be held; otherwise false, with `error`
+    // naming the sides and the bound.
+    static bool sidesFit(std::uint32_t width, std::uint32_t height, std::string& error);
 
     // Whether the bytes start with the PNG signature.
     static bool isPngData(const std::uint8_t* data, std::size_t size);

@@ -36,14 +36,6 @@ std::string readFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string all;
-    for (const std::string& line : lines)
-        all += line + "\n";
-    return all;
-}
-
 class HostileFiles : public SpriteDataTest {
 protected:
     void TearDown() override
@@ -106,7 +98,7 @@ TEST_F(HostileFiles, ParticleFilesThatClaimTooMuchOrHoldNoNumbersGiveOneLineNami
         if (system) {
             EXPECT_EQ(system->getTexture(), nullptr);
         }
-        ASSERT_EQ(log.lines.size(), 1u) << joined(log.lines);
+        ASSERT_EQ(log.lines.size(), 1u) << log.text();
         EXPECT_NE(log.lines[0].find(c.file), std::string::npos) << log.lines[0];
         EXPECT_NE(log.lines[0].find(c.named), std::string::npos) << log.lines[0];
     }
@@ -118,9 +110,9 @@ TEST_F(HostileFiles, SheetRectanglesThatAreNoFiniteNumbersAreRefusedEachWithALin
     engine::SpriteFrameCache& cache = engine::SpriteFrameCache::getInstance();
     cache.addSpriteFramesWithFile(kHostile + "sheet_nan_rect.plist");
     EXPECT_EQ(cache.getSpriteFrameCount(), 0u);
-    ASSERT_EQ(log.lines.size(), 2u) << joined(log.lines);
-    EXPECT_NE(joined(log.lines).find("sheet_nan_rect.plist: frames/inf.png/frame is malformed"), std::string::npos);
-    EXPECT_NE(joined(log.lines).find("sheet_nan_rect.plist: frames/nan.png/frame is malformed"), std::string::npos);
+    ASSERT_EQ(log.lines.size(), 2u) << log.text();
+    EXPECT_NE(log.text().find("sheet_nan_rect.plist: frames/inf.png/frame is malformed"), std::string::npos);
+    EXPECT_NE(log.text().find("sheet_nan_rect.plist: frames/nan.png/frame is malformed"), std::string::npos);
 }
 
 TEST_F(HostileFiles, UnloadingASheetKeepsAFrameItNoLongerOwns)
@@ -194,7 +186,7 @@ TEST_F(HostileSettings, StringsAreKeptByteForByteAndOnlyThoseWithAZeroByteAreEnc
     const std::string file = readFile(engine::UserDefault::getFilePath());
     LogCapture log;
     engine::UserDefault& reloaded = restart();
-    EXPECT_TRUE(log.lines.empty()) << joined(log.lines);
+    EXPECT_TRUE(log.lines.empty()) << log.text();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(reloaded.getStringForKey(c.key), c.value);

@@ -45,14 +45,6 @@ void cook(const std::string& png, const fs::path& cooked)
         << error;
 }
 
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string all;
-    for (const std::string& line : lines)
-        all += line + "\n";
-    return all;
-}
-
 // A resource root holding sub/pic.png, and a cooked root beside it.
 class CookedTextures : public EngineTest {
 protected:
@@ -136,12 +128,12 @@ TEST_F(CookedTextures, TheCookedFileIsReadOnlyWhenItIsThereFreshSoundAndOfThePng
         EXPECT_EQ(texture->getPixelsWide(), 128);
         EXPECT_EQ(cache.getCookedFile(*texture), c.chosen ? cooked().string() : std::string());
         if (c.logged) {
-            ASSERT_EQ(log.lines.size(), 1u) << joined(log.lines);
+            ASSERT_EQ(log.lines.size(), 1u) << log.text();
             EXPECT_NE(log.lines[0].find("'" + cooked().string() + "'"), std::string::npos) << log.lines[0];
             EXPECT_NE(log.lines[0].find(c.logged), std::string::npos) << log.lines[0];
             EXPECT_NE(log.lines[0].find("reading its PNG"), std::string::npos) << log.lines[0];
         } else {
-            EXPECT_TRUE(log.lines.empty()) << joined(log.lines);
+            EXPECT_TRUE(log.lines.empty()) << log.text();
         }
         // The choice is made once, with the texture.
         EXPECT_EQ(cache.addImage("sub/pic.png"), texture);
@@ -160,7 +152,7 @@ TEST_F(CookedTextures, WithoutACookedRootOrOffTheBuiltInResourceRootOnlyPngsAreR
     engine::Texture2D* texture = cache.addImage("sub/pic.png");
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(cache.getCookedFile(*texture), "");
-    EXPECT_TRUE(log.lines.empty()) << joined(log.lines);
+    EXPECT_TRUE(log.lines.empty()) << log.text();
     // The build cooks for its own resource root only, which this test's is not.
     EXPECT_EQ(TextureCache::getBuiltCookedRoot(), "");
 }

@@ -15,6 +15,15 @@ struct LogCapture {
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
+    // Every line so far, each ended by a newline: for messages that name what they saw.
+    std::string text() const
+    {
+        std::string all;
+        for (const std::string& line : lines)
+            all += line + "\n";
+        return all;
+    }
+
     std::vector<std::string> lines;
     engine::LogSink previous;
 };
