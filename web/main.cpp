@@ -26,6 +26,8 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
+#include <emscripten.h>
+
 #include <algorithm>
 #include <memory>
 #include <ostream>
@@ -36,6 +38,8 @@ namespace {
 
 // Where page.js has the game's data set preloaded.
 constexpr const char* kResourceRoot = "/Resources/";
+// Where the page's shyglimpse.dumpScene() has the running scene written.
+constexpr const char* kSceneDumpFile = "/tmp/scene.json";
 
 // What lives as long as the page: main returns while the browser drives the frames.
 struct PageRun {
@@ -105,6 +109,17 @@ void noteFirstFrame(PageRun& run)
 }
 
 } // namespace
+
+// The page's shyglimpse.dumpScene(): the running scene's tree, as a script's `dump`
+// writes it, for testers looking at the page between frames.
+extern "C" EMSCRIPTEN_KEEPALIVE int shyglimpse_dump_scene()
+{
+    std::string error;
+    if (writeSceneDump(kSceneDumpFile, error))
+        return 1;
+    report(error);
+    return 0;
+}
 
 int main(int argc, char** argv)
 {

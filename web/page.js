@@ -23,6 +23,12 @@
         return null;
       }
     },
+    // The running scene's tree as the program's `dump` writes it, or null before the game runs.
+    dumpScene() {
+      if (!Module._shyglimpse_dump_scene || !Module._shyglimpse_dump_scene())
+        return null;
+      return JSON.parse(new TextDecoder().decode(record.readFile('/tmp/scene.json')));
+    },
   };
   window.shyglimpse = record;
 
