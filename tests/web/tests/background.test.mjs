@@ -4,30 +4,14 @@
 // tab does.
 
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { launchChromium } from '../lib/chromium.mjs';
-import { gameUrl, nextFrames, openGame, watchConsole } from '../lib/game_page.mjs';
-import { serve } from '../lib/server.mjs';
+import { test } from 'node:test';
+import { useBrowserSession } from '../lib/browser_session.mjs';
+import { gameUrl, nextFrames, openGame } from '../lib/game_page.mjs';
 
-let server;
-let chromium;
-let page;
-let pageConsole;
-
-before(async () => {
-  server = await serve();
-  chromium = await launchChromium({ width: 640, height: 1136 });
-  page = await chromium.browser.newPage();
-  pageConsole = watchConsole(page);
-});
-
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-});
+const session = useBrowserSession();
 
 function setTabHidden(hidden) {
-  return page.evaluate(isHidden => {
+  return session.page.evaluate(isHidden => {
     Object.defineProperty(document, 'hidden', { value: isHidden, configurable: true });
     Object.defineProperty(document, 'visibilityState', { value: isHidden ? 'hidden' : 'visible', configurable: true });
     document.dispatchEvent(new Event('visibilitychange'));
@@ -36,23 +20,23 @@ function setTabHidden(hidden) {
 
 // Whether a visible node of the running scene shows the pause menu's "back to the game" button.
 async function pauseMenuShown() {
-  const scene = await page.evaluate(() => window.shyglimpse.dumpScene());
-  assert.ok(scene, `the page dumped no scene\n${pageConsole.tail()}`);
+  const scene = await session.page.evaluate(() => window.shyglimpse.dumpScene());
+  assert.ok(scene, `the page dumped no scene\n${session.console.tail()}`);
   const shows = node => node.visible && (node.frame === 'main_btn_backgame.png' || node.children.some(shows));
   return shows(scene);
 }
 
 test('hiding the tab during a play opens the pause menu, which stays when the tab shows again', async () => {
-  const game = await openGame(page, gameUrl(server.origin, { scene: 'game:1', seed: 1, script: 'scripts/web_play_started.txt' }),
+  const game = await openGame(session.page, gameUrl(session.server.origin, { scene: 'game:1', seed: 1, script: 'scripts/web_play_started.txt' }),
                               { withScript: true });
-  assert.equal(game.script.exitCode, 0, `${game.script.message}\n${pageConsole.tail()}`);
-  await nextFrames(page);
+  assert.equal(game.script.exitCode, 0, `${game.script.message}\n${session.console.tail()}`);
+  await nextFrames(session.page);
   assert.equal(await pauseMenuShown(), false, 'the pause menu was open before the tab was hidden');
 
   await setTabHidden(true);
   assert.equal(await pauseMenuShown(), true, 'hiding the tab did not open the pause menu');
 
   await setTabHidden(false);
-  await nextFrames(page);
+  await nextFrames(session.page);
   assert.equal(await pauseMenuShown(), true, 'the pause menu closed when the tab showed again');
 });

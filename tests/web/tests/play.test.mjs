@@ -6,33 +6,17 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { launchChromium } from '../lib/chromium.mjs';
+import { test } from 'node:test';
+import { useBrowserSession } from '../lib/browser_session.mjs';
 import { runDesktop, scriptPath } from '../lib/desktop_program.mjs';
-import { gameUrl, openGame, waitForSaves, watchConsole } from '../lib/game_page.mjs';
-import { serve } from '../lib/server.mjs';
+import { gameUrl, openGame, waitForSaves } from '../lib/game_page.mjs';
 
-let server;
-let chromium;
-let page;
-let pageConsole;
+const session = useBrowserSession();
 let stage1Saved = false;
-
-before(async () => {
-  server = await serve();
-  chromium = await launchChromium({ width: 640, height: 1136 });
-  page = await chromium.browser.newPage();
-  pageConsole = watchConsole(page);
-});
-
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-});
 
 function scriptFinished(game) {
   assert.ok(game.script, 'the page reports no script');
-  assert.equal(game.script.exitCode, 0, `the script ended with ${game.script.exitCode}: ${game.script.message}\n${pageConsole.tail()}`);
+  assert.equal(game.script.exitCode, 0, `the script ended with ${game.script.exitCode}: ${game.script.message}\n${session.console.tail()}`);
 }
 
 function desktopTrace(script, seed) {
@@ -54,7 +38,7 @@ const codesOf = requests => requests.filter(request => request.method === 'onSce
 
 test('stage 1 is played from the title to the stage clear', async () => {
   const script = 'web_stage1_found.txt';
-  const game = await openGame(page, gameUrl(server.origin, { script: `scripts/${script}`, seed: 1 }), { withScript: true });
+  const game = await openGame(session.page, gameUrl(session.server.origin, { script: `scripts/${script}`, seed: 1 }), { withScript: true });
   scriptFinished(game);
   assert.deepEqual(scenesOf(game), ['TitleLayer', 'StageSelectLayer', 'GameScene', 'ClearLayer']);
   assert.deepEqual(game.trace, desktopTrace(script, 1));
@@ -70,14 +54,14 @@ test('stage 1 is played from the title to the stage clear', async () => {
   assert.ok(received.some(({ method }) => method === 'rankingReportScore'), 'no score was reported');
 
   assert.ok(game.trace.some(event => event.event === 'settings-flushed'), 'the progress was never flushed');
-  await waitForSaves(page);
+  await waitForSaves(session.page);
   stage1Saved = true;
 });
 
 test('after a reload stage 2 is still unlocked and opens', async t => {
   if (!stage1Saved)
     return t.skip('stage 1 was not played to the end');
-  const game = await openGame(page, gameUrl(server.origin, { script: 'scripts/web_stage2_unlocked.txt', seed: 1 }),
+  const game = await openGame(session.page, gameUrl(session.server.origin, { script: 'scripts/web_stage2_unlocked.txt', seed: 1 }),
                               { withScript: true });
   scriptFinished(game);
   assert.deepEqual(scenesOf(game), ['TitleLayer', 'StageSelectLayer', 'GameScene']);

@@ -7,12 +7,12 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { launchChromium } from '../lib/chromium.mjs';
-import { gameUrl, nextFrames, openGame, watchConsole } from '../lib/game_page.mjs';
+import { test } from 'node:test';
+import { useBrowserSession } from '../lib/browser_session.mjs';
+import { gameUrl, nextFrames, openGame } from '../lib/game_page.mjs';
 import { runDesktop, scriptPath } from '../lib/desktop_program.mjs';
 import { compareImages, readPng, writePng } from '../lib/images.mjs';
-import { checkout, serve } from '../lib/server.mjs';
+import { checkout } from '../lib/server.mjs';
 
 const frame = { width: 640, height: 1136 };
 const script = 'web_title_still.txt';
@@ -26,28 +26,16 @@ function desktopScreenshot(file) {
   return readPng(file);
 }
 
-let server;
-let chromium;
-
-before(async () => {
-  server = await serve();
-  chromium = await launchChromium(frame);
-});
-
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-});
+const session = useBrowserSession(frame);
 
 test('the title in the page is the desktop\'s title', async () => {
   fs.mkdirSync(outputFolder, { recursive: true });
   const desktop = desktopScreenshot(path.join(outputFolder, 'title_desktop.png'));
 
-  const page = await chromium.browser.newPage();
-  const pageConsole = watchConsole(page);
-  const game = await openGame(page, gameUrl(server.origin, { scene: 'title', script: `scripts/${script}` }),
+  const { page } = session;
+  const game = await openGame(page, gameUrl(session.server.origin, { scene: 'title', script: `scripts/${script}` }),
                               { withScript: true });
-  assert.equal(game.script.exitCode, 0, `${game.script.message}\n${pageConsole.tail()}`);
+  assert.equal(game.script.exitCode, 0, `${game.script.message}\n${session.console.tail()}`);
   await nextFrames(page);
   const canvas = await page.$('canvas');
   assert.ok(canvas, 'the page has no canvas');
