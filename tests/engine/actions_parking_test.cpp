@@ -298,6 +298,12 @@ std::uint64_t tickReaching(double start, float seconds, float tick, std::uint64_
     return ticks;
 }
 
+// An action that notes the director's frame count in `ticks` when it runs.
+CallFunc* noteTick(std::vector<std::uint64_t>& ticks)
+{
+    return CallFunc::create([&ticks] { ticks.push_back(Director::getInstance()->getTotalFrames()); });
+}
+
 TEST(ActionParking, WaitsEndInTheTickThatTheFloatTickLengthGives)
 {
     for (float tick : kTickLengths)
@@ -306,11 +312,8 @@ TEST(ActionParking, WaitsEndInTheTickThatTheFloatTickLengthGives)
             Stage stage(true);
             stage.runner.setTickLength(tick);
             std::vector<std::uint64_t> ticks;
-            auto note = [&ticks] {
-                return CallFunc::create([&ticks] { ticks.push_back(Director::getInstance()->getTotalFrames()); });
-            };
-            stage.node()->runAction(
-                Sequence::create(DelayTime::create(first), note(), DelayTime::create(0.25f), note(), nullptr));
+            stage.node()->runAction(Sequence::create(DelayTime::create(first), noteTick(ticks),
+                                                     DelayTime::create(0.25f), noteTick(ticks), nullptr));
             // The second wait starts with what the tick had left past the first.
             double overshoot = 0;
             const std::uint64_t firstEnd = tickReaching(0, first, tick, nullptr, &overshoot);
@@ -337,9 +340,7 @@ TEST(ActionParking, PauseDuringAParkedWaitStopsItsTime)
     Stage stage(true);
     std::vector<std::uint64_t> ticks;
     Node* node = stage.node();
-    node->runAction(Sequence::create(
-        DelayTime::create(1),
-        CallFunc::create([&ticks] { ticks.push_back(Director::getInstance()->getTotalFrames()); }), nullptr));
+    node->runAction(Sequence::create(DelayTime::create(1), noteTick(ticks), nullptr));
     stage.runner.step(20);
     Director::getInstance()->pause();
     stage.runner.step(100);
@@ -400,9 +401,7 @@ TEST(ActionParking, AParkedWaitOfANodeOutOfTheSceneLosesNoTimeAndGainsNone)
     Stage stage(true);
     std::vector<std::uint64_t> ticks;
     Node* node = stage.node();
-    node->runAction(Sequence::create(
-        DelayTime::create(1),
-        CallFunc::create([&ticks] { ticks.push_back(Director::getInstance()->getTotalFrames()); }), nullptr));
+    node->runAction(Sequence::create(DelayTime::create(1), noteTick(ticks), nullptr));
     stage.runner.step(30);
     node->removeFromParentAndCleanup(false);
     stage.runner.step(500);
