@@ -1,10 +1,10 @@
 #include "engine/progress/ProgressTimer.h"
 
+#include "engine/base/JsonText.h"
 #include "engine/renderer/RenderQueue.h"
 #include "engine/sprites/Sprite.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace engine {
 
@@ -135,8 +135,8 @@ void ProgressTimer::draw(RenderQueue& queue, const AffineTransform& world) const
 
 std::string ProgressTimer::describeForDump() const
 {
-    char text[48];
-    std::snprintf(text, sizeof text, "\"percentage\": %.9g", static_cast<double>(m_percentage));
+    std::string text = "\"percentage\": ";
+    appendJsonNumber(text, m_percentage);
     return text;
 }
 

@@ -6,8 +6,10 @@
 
 #include "engine/backends/headless/SceneDump.h"
 #include "engine/particles/ParticleSystemQuad.h"
+#include "engine/progress/ProgressTimer.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/sprites/Image.h"
+#include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrame.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/sprites/TextureCache.h"
@@ -139,8 +141,13 @@ TEST_F(HostileFiles, TheSceneDumpWritesNumbersThatAreNotFiniteAsNull)
     node->setContentSize(engine::Size(10, 10));
     node->setPosition(std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity());
     scene->addChild(node);
+    // A clamp lets NaN through: a gauge fed one by a broken file still dumps as JSON.
+    engine::ProgressTimer* gauge = engine::ProgressTimer::create(engine::Sprite::create());
+    gauge->setPercentage(std::numeric_limits<float>::quiet_NaN());
+    node->addChild(gauge);
     const std::string dump = engine::dumpSceneTree(*node);
     EXPECT_NE(dump.find("\"box\": [null, null, null, null]"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"percentage\": null"), std::string::npos) << dump;
     EXPECT_EQ(dump.find("nan"), std::string::npos) << dump;
     EXPECT_EQ(dump.find("inf"), std::string::npos) << dump;
 }
