@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 using namespace engine;
 
 namespace {
@@ -90,7 +92,8 @@ protected:
     {
         EngineTest::SetUp();
         FileUtils::getInstance().setResourceRoot(SHYGLIMPSE_TEST_DATA_DIR);
-        const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "shyglimpse_backend";
+        // One folder per process: the suite's tests run side by side.
+        dir = std::filesystem::path(testing::TempDir()) / ("shyglimpse_backend_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         FileUtils::getInstance().setWritablePath(dir.string());
@@ -102,6 +105,8 @@ protected:
             installBackend(&runner->getBackend());
         setLogSink(previousSink);
         EngineTest::TearDown();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
     }
     static CaptureCallback recordInto(Outcome& outcome)
     {
@@ -112,6 +117,7 @@ protected:
     }
     std::vector<std::string> lines;
     LogSink previousSink;
+    std::filesystem::path dir;
 };
 
 TEST_F(BackendTest, HeadlessEveryTickDrawsTheRunningSceneAlsoWhilePausedButNotWhileStopped)
