@@ -210,6 +210,9 @@ void StageSelectLayer::onExit()
 
 void StageSelectLayer::startTouched(Ref* sender)
 {
+    if (isLeaving)
+        return;
+    isLeaving = true;
     SoundManager* sound = SoundManager::getInstance();
     sound->stopBackgroundMusic();
     sound->playSound("SE_Enter.mp3", false, 1.0f, 0.0f, 1.0f);
@@ -222,6 +225,9 @@ void StageSelectLayer::startTouched(Ref* sender)
 
 void StageSelectLayer::titleTouched(Ref*)
 {
+    if (isLeaving)
+        return;
+    isLeaving = true;
     SoundManager::getInstance()->playSound("SE_Enter.mp3", false, 1.0f, 0.0f, 1.0f);
     Director::getInstance()->replaceScene(TransitionFade::create(kTransitionSeconds, TitleLayer::scene()));
 }

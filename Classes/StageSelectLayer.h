@@ -54,4 +54,7 @@ private:
     engine::Point center;
     int currentPage = 1;
     int unlockedStage = 1;
+    // The first press that leaves the screen wins: a second one in the same frame
+    // would build a second scene.
+    bool isLeaving = false;
 };

@@ -343,6 +343,9 @@ void TitleLayer::setTitleMenusEnabled(bool enabled)
 
 void TitleLayer::startTouched(Ref*)
 {
+    if (isLeaving)
+        return;
+    isLeaving = true;
     SoundManager::getInstance()->stopBackgroundMusic();
     playEnterSound();
     reportFlurryWithEvent("T_GAME_START");
@@ -408,6 +411,9 @@ void TitleLayer::helpTouched(Ref*)
 
 void TitleLayer::twitterTouched(Ref*)
 {
+    if (isSharing)
+        return;
+    isSharing = true;
     playEnterSound();
     reportFlurryWithEvent("T_TWITTER");
     showIndicator();
@@ -419,6 +425,7 @@ void TitleLayer::twitterTouched(Ref*)
 
 void TitleLayer::afterCaptured(bool succeeded, const std::string& path)
 {
+    isSharing = false;
     hideIndicator();
     const std::string text = formatString("%s%s%s", kShareMessage, kShareHashtags, kShareStoreLine);
     // Without a file the host would be handed an image that is not there.

@@ -97,6 +97,10 @@ private:
     void addCharacterBlink();
 
     bool isPortrait = false;
+    // A press that leaves the screen, or asks for a capture, runs once: a second
+    // press in the same frame would build a second scene or open a second composer.
+    bool isLeaving = false;
+    bool isSharing = false;
     engine::Size winSize;
     engine::Vec2 centerPoint;
     engine::Vec2 bestLabelPosition;

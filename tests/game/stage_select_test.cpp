@@ -291,6 +291,43 @@ TEST_F(StageSelectTest, BackButtonReturnsToTheTitle)
     EXPECT_NE(dynamic_cast<TitleLayer*>(Director::getInstance()->getRunningScene()), nullptr);
 }
 
+TEST_F(StageSelectTest, TheFirstPressThatLeavesWinsTheFrame)
+{
+    struct PressCase {
+        const char* what;
+        int first, second; // stage buttons; 0 is the back button
+        Calls host;
+        Calls audio;
+    };
+    const PressCase cases[] = {
+        {"a stage twice", 1, 1, {"host reportFlurryWithEvent"}, {"stopMusic release=0", kEnter}},
+        {"a stage, then another", 1, 2, {"host reportFlurryWithEvent"}, {"stopMusic release=0", kEnter}},
+        {"back twice", 0, 0, {}, {kEnter}},
+        {"back, then a stage", 0, 1, {}, {kEnter}},
+    };
+    for (const PressCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrivateUserDefault::setUnlockedStage(2);
+        ASSERT_NE(show(), nullptr);
+        takeHostCalls();
+        takeAudioCalls();
+        auto at = [this](int stage) { return worldCentreOf(stage ? stageButton(stage) : backButton()); };
+        runner->tap(at(c.first));
+        runner->tap(at(c.second));
+        EXPECT_EQ(takeHostCalls(), c.host);
+        EXPECT_EQ(takeAudioCalls(), c.audio);
+        runner->advance(1);
+        Scene* running = Director::getInstance()->getRunningScene();
+        if (c.first) {
+            auto* game = dynamic_cast<GameScene*>(running);
+            ASSERT_NE(game, nullptr);
+            EXPECT_EQ(game->getStageNo(), c.first);
+        } else {
+            EXPECT_NE(dynamic_cast<TitleLayer*>(running), nullptr);
+        }
+    }
+}
+
 TEST_F(StageSelectTest, TheBackKeyDoesNothing)
 {
     ASSERT_NE(show(), nullptr);

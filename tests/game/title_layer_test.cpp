@@ -602,6 +602,48 @@ TEST_F(TitleScreen, TheCaptureAnswerMayComeAfterTheTitleIsGone)
     EXPECT_EQ(SpriteFrameCache::getInstance().findSpriteFrame("title_back_1.png"), nullptr);
 }
 
+TEST_F(TitleScreen, TwoPressesInOneFrameRunTheButtonOncePerPress)
+{
+    struct PressCase {
+        const char* name;
+        int menu, tag;
+        std::vector<std::string> host; // after both presses
+        std::size_t effects;
+    };
+    const PressCase cases[] = {
+        // Leaves the screen: the second press would build a second stage select.
+        {"start", 7, 12, {"reportFlurryWithEvent"}, 1},
+        // Waits for its capture: the second press would open a second composer.
+        {"twitter", 9, 18, {"reportFlurryWithEvent", "showIndicator"}, 1},
+        {"ranking", 7, 13,
+         {"rankingShowLeaderBoard", "reportFlurryWithEvent", "showOptionalAdRank", "rankingShowLeaderBoard",
+          "reportFlurryWithEvent", "showOptionalAdRank"},
+         2},
+    };
+    for (const PressCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        openTitle();
+        tapItem(c.menu, c.tag);
+        tapItem(c.menu, c.tag);
+        EXPECT_EQ(takeHostCalls(), c.host);
+        EXPECT_EQ(countStartingWith(takeAudioCalls(), kEnterEffect), c.effects);
+        runner->step(); // the capture's answer, if any, comes now
+    }
+}
+
+TEST_F(TitleScreen, ShareTakesAPressAgainOnceTheCaptureHasAnswered)
+{
+    openTitle();
+    tapItem(9, 18);
+    runner->step();
+    EXPECT_EQ(takeHostCalls(),
+              (std::vector<std::string>{"reportFlurryWithEvent", "showIndicator", "hideIndicator",
+                                        "launchTwitterWithMessage"}));
+    tapItem(9, 18);
+    EXPECT_EQ(takeHostCalls(), (std::vector<std::string>{"reportFlurryWithEvent", "showIndicator"}));
+    runner->step();
+}
+
 TEST_F(TitleScreen, TheBackKeyIsLeftAlone)
 {
     openTitle();
