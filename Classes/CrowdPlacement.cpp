@@ -181,10 +181,9 @@ void CrowdPlacement::place(const Grid& grid, const engine::Size& sample, const P
         if (startMob)
             startMob(mob, kind.kind);
 
-        // Objects whose foot is level with the mob's feet or higher are drawn behind it.
         const Rect mobBox = mob->getBoundingBox();
         for (Object& object : objects)
-            if (!object.inBatch && object.box.intersectsRect(mobBox) && object.box.getMinY() >= mobBox.getMinY())
+            if (!object.inBatch && mobDrawsObjectBehind(mobBox, object.box))
                 addObject(object);
         batch->addChild(mob, kZOrder, kTag);
 
@@ -198,6 +197,17 @@ void CrowdPlacement::place(const Grid& grid, const engine::Size& sample, const P
             break;
     }
     addRemainingObjects();
+}
+
+bool CrowdPlacement::cellDrawsObject(const Rect& cell, int c, int columns, const Rect& box, const Rect& solid)
+{
+    const bool lastColumn = (c + 1) % columns == 0;
+    return cell.containsPoint(Vec2(box.getMaxX(), box.getMinY())) || (cell.getMinY() < solid.getMaxY() && lastColumn);
+}
+
+bool CrowdPlacement::mobDrawsObjectBehind(const Rect& mobBox, const Rect& box)
+{
+    return box.intersectsRect(mobBox) && box.getMinY() >= mobBox.getMinY();
 }
 
 bool CrowdPlacement::findCell(const Grid& grid, int& next, Rect& cell)
@@ -214,16 +224,9 @@ bool CrowdPlacement::findCell(const Grid& grid, int& next, Rect& cell)
                 break;
             }
         }
-        // An object is drawn from the cell holding its lower-right corner on, and
-        // at the end of each row whose cells reach below its solid part's top.
-        const bool lastColumn = (c + 1) % grid.columns == 0;
-        for (Object& object : objects) {
-            if (object.inBatch)
-                continue;
-            if (candidate.containsPoint(Vec2(object.box.getMaxX(), object.box.getMinY()))
-                || (candidate.getMinY() < object.solid.getMaxY() && lastColumn))
+        for (Object& object : objects)
+            if (!object.inBatch && cellDrawsObject(candidate, c, grid.columns, object.box, object.solid))
                 addObject(object);
-        }
         if (!covered) {
             cell = candidate;
             return true;

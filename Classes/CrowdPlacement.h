@@ -70,6 +70,15 @@ public:
     static FrontMobMove clearFrontMob(const engine::Rect& targetHit, const engine::Rect& mobHit,
                                       const engine::Rect& mobCell);
 
+    // The drawing order, from back to front. The cell search draws an object from
+    // the cell `c` of a grid of `columns` (as trimmed so far) that holds the
+    // object's lower-right corner, or that ends a row and reaches below the top of
+    // its solid part. A mob draws an object behind itself when their boxes meet and
+    // the object's foot is level with the mob's feet or higher.
+    static bool cellDrawsObject(const engine::Rect& cell, int c, int columns, const engine::Rect& box,
+                                const engine::Rect& solid);
+    static bool mobDrawsObjectBehind(const engine::Rect& mobBox, const engine::Rect& box);
+
     // Objects in stage-file order; those already in the batch node are marked.
     // Kinds in kind order. The report must outlive the placement.
     CrowdPlacement(engine::SpriteBatchNode* batch, std::vector<Object> objects,

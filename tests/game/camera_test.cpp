@@ -46,6 +46,8 @@ TEST_F(CameraTest, TheClampKeepsTheAnchorWhereTheWindowStaysInsideTheBoundary)
     EXPECT_EQ(field->clampToCamera(Vec2(100, 100)), Vec2(narrowLeft, narrowBottom));
     EXPECT_EQ(field->clampToCamera(Vec2(170, 250)), Vec2(narrowRight, narrowTop));
     EXPECT_EQ(field->clampToCamera(Vec2(20, 20)), Vec2(narrowLeft, narrowBottom));
+    // Exactly at the lower bound is not below it.
+    EXPECT_EQ(field->clampToCamera(Vec2(narrowLeft, narrowBottom)), Vec2(narrowRight, narrowTop));
 }
 
 TEST_F(CameraTest, ATouchMeasuresThePathItMoved)

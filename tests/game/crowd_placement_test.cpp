@@ -102,6 +102,9 @@ TEST(FrontMobs, BlockersStepDownFirstThenSidewaysElseHide)
         {"clear of the target", {121, 100, 30, 70}, roomy, Fate::Kept, {}},
         {"down until its top meets the target's bottom", {110, 60, 30, 70}, roomy, Fate::MovedDown, {0, -30}},
         {"touching edges block too", {95, 30, 30, 70}, roomy, Fate::MovedDown, {0, 0}},
+        // The move would put the bottom of its hit rectangle exactly on its cell's bottom: not inside.
+        {"cell bottom level with the moved bottom: right", {110, 80, 30, 70}, {40, 30, 200, 200}, Fate::MovedRight,
+         {10, 0}},
         {"no room below: right", {110, 80, 30, 70}, {40, 40, 200, 200}, Fate::MovedRight, {10, 0}},
         {"no room below: left", {90, 80, 30, 70}, {40, 40, 200, 200}, Fate::MovedLeft, {-20, 0}},
         {"no room right", {110, 80, 30, 70}, {95, 40, 40, 200}, Fate::Hidden, {}},
@@ -112,6 +115,82 @@ TEST(FrontMobs, BlockersStepDownFirstThenSidewaysElseHide)
         const CrowdPlacement::FrontMobMove move = CrowdPlacement::clearFrontMob(t, c.hit, c.cell);
         EXPECT_EQ(move.fate, c.fate) << c.what;
         EXPECT_EQ(move.offset, c.offset) << c.what;
+    }
+}
+
+TEST(DrawingOrder, CellsDrawTheObjectWhoseLowerRightCornerTheyHoldOrTheRowsEndBelowItsSolidTop)
+{
+    constexpr int kColumns = 5;
+    const Rect cell(128, 0, 128, 128);
+    const Rect rowEnd(512, 0, 128, 128);
+    struct Case {
+        const char* what;
+        Rect cell;
+        int c;
+        Rect box, solid;
+        bool draws;
+    };
+    const Case cases[] = {
+        {"lower-right corner inside", cell, 1, {150, 10, 60, 40}, {150, 10, 60, 20}, true},
+        {"only the lower-left corner inside", cell, 1, {230, 10, 60, 40}, {230, 10, 60, 20}, false},
+        {"lower-right corner on the cell's edge", cell, 1, {196, 0, 60, 40}, {196, 0, 60, 20}, true},
+        {"a row's end below the solid part's top", rowEnd, 4, {0, 100, 60, 40}, {0, 100, 60, 20}, true},
+        {"a row's end level with the solid part's top", rowEnd, 4, {0, -20, 60, 40}, {0, -20, 60, 20}, false},
+        {"below the solid part's top, not a row's end", cell, 3, {0, 100, 60, 40}, {0, 100, 60, 20}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CrowdPlacement::cellDrawsObject(c.cell, c.c, kColumns, c.box, c.solid), c.draws) << c.what;
+}
+
+TEST(DrawingOrder, AMobDrawsBehindItTheObjectsItMeetsWhoseFootIsLevelWithItsFeetOrHigher)
+{
+    const Rect mob(0, 10, 40, 80);
+    struct Case {
+        const char* what;
+        Rect box;
+        bool behind;
+    };
+    const Case cases[] = {
+        {"foot level with the feet", {20, 10, 100, 48}, true},
+        {"foot higher", {20, 30, 100, 48}, true},
+        {"foot lower", {20, 9, 100, 48}, false},
+        {"boxes only touching", {40, 10, 100, 48}, true},
+        {"apart", {41, 10, 100, 48}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CrowdPlacement::mobDrawsObjectBehind(mob, c.box), c.behind) << c.what;
+}
+
+// A 5 x 7 grid of 128 x 128 cells; one object across the first two cells of row 3
+// (cells 15 and 16, y from 384 to 512), its foot at y = 390.
+TEST_F(Crowd, AnObjectJoinsTheDrawingOrderFromTheCellThatHoldsItsLowerRightCornerAsTrimmed)
+{
+    struct Case {
+        const char* what;
+        int stage;
+        int after; // the cell of the mob just before the object
+    };
+    const Case cases[] = {
+        // A solid part without height leaves the cell holding the corner (16) its bottom.
+        {"a lamp whose solid part has no height", 1, 15},
+        // Cut above the solid part, cells 15 and 16 lose the corner: the row's end (19) draws it.
+        {"a bench whose solid part is half its height", 2, 18},
+    };
+    useStageFixture("drawing_order");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        buildStage(c.stage);
+        ASSERT_NE(batch, nullptr);
+        ASSERT_EQ(field->getArrayObjectSprite().size(), 1u);
+        ASSERT_EQ(report().mobs.size(), 35u);
+        const Sprite* object = field->getArrayObjectSprite()[0];
+        const std::vector<Sprite*> mobs = field->getArrayMob();
+        ASSERT_EQ(report().mobs[c.after].cell, c.after);
+        const auto& children = batch->getChildren();
+        const auto mob = std::find(children.begin(), children.end(), mobs[c.after]);
+        ASSERT_NE(mob, children.end());
+        ASSERT_NE(mob + 1, children.end());
+        EXPECT_EQ(*(mob + 1), object);
     }
 }
 
@@ -333,7 +412,9 @@ TEST_F(Crowd, MobsSwitchPicturesEveryTwoSecondsOnTheirOwnBeat)
         int first;  // picture of mob 0, switching at 0, 2, 4, 6
         int second; // picture of mob 1, switching at 1, 3, 5
     };
-    const Moment moments[] = {{0.2, 1, 1}, {1.8, 1, 1}, {2.2, 2, 1}, {3.2, 2, 2}, {4.2, 1, 2}, {5.2, 1, 1}, {6.2, 2, 1}};
+    // 2.7 and 4.7 part a start delay of 1 s from one of half that.
+    const Moment moments[] = {{0.2, 1, 1}, {1.8, 1, 1}, {2.2, 2, 1}, {2.7, 2, 1}, {3.2, 2, 2},
+                              {4.2, 1, 2}, {4.7, 1, 2}, {5.2, 1, 1}, {6.2, 2, 1}};
     for (const Moment& m : moments) {
         advanceTo(m.seconds);
         EXPECT_EQ(frameOf(mobs[0]), "main_mob_1_" + std::to_string(m.first) + ".png") << m.seconds;

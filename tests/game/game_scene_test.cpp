@@ -201,6 +201,8 @@ TEST_F(GameSceneTest, EachRemainingSecondShowsItsImageWithAPulseThatEndsWithTheS
         {"4.6 s", 4.6f,
          {{0.2, one.c_str(), 255}, {1.1, two.c_str(), 255}, {2.1, three.c_str(), 255}, {3.1, four.c_str(), 255},
           {4.1, five.c_str(), 255}, {5.1, timeUp.c_str(), 255}, {5.8, timeUp.c_str(), 0}}},
+        // 4.9 s: image 1 grows over what is left of 0.9 s beyond the pulse's 0.75 s, 0.15 s, not 0.25 s.
+        {"4.9 s", 4.9f, {{0.2, one.c_str(), 255}, {1.2, two.c_str(), 255}}},
         // 2.3 s: a fragment of 0.3 s shows nothing; then 4, 5, time up.
         {"2.3 s", 2.3f,
          {{0.15, three.c_str(), 0}, {0.8, four.c_str(), 255}, {1.8, five.c_str(), 255}, {2.8, timeUp.c_str(), 255},
