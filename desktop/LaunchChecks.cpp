@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include <unistd.h>
 
@@ -18,49 +19,60 @@ bool isWritableFolder(const fs::path& folder)
     return fs::is_directory(folder, failure) && access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
-} // namespace
-
-bool checkResourceRoot(const std::string& resourceRoot, std::string& error)
+std::string quoted(const std::string& path)
 {
-    std::error_code failure;
-    if (!fs::is_directory(resourceRoot, failure)) {
-        error = "the resource folder '" + resourceRoot + "' does not exist";
-        return false;
-    }
-    for (const char* sheet : manifest::kLaunchSpriteSheets) {
-        const fs::path plist = fs::path(resourceRoot) / manifest::kSheetFolder / sheet;
-        if (!fs::is_regular_file(plist, failure)) {
-            error = "the resource folder '" + resourceRoot + "' does not hold the game's data (no "
-                    + (fs::path(manifest::kSheetFolder) / sheet).string() + ")";
-            return false;
-        }
-    }
-    return true;
+    return "'" + path + "'";
 }
 
-bool checkOutputFile(const std::string& file, std::string& error)
+} // namespace
+
+std::string whyNotResourceRoot(const std::string& resourceRoot)
 {
     std::error_code failure;
-    if (fs::is_directory(file, failure)) {
-        error = "cannot write '" + file + "': it is a folder";
-        return false;
+    const fs::file_status status = fs::status(resourceRoot, failure);
+    if (!fs::exists(status))
+        return "no such folder";
+    if (!fs::is_directory(status))
+        return "not a folder";
+    for (const char* sheet : manifest::kLaunchSpriteSheets) {
+        const fs::path plist = fs::path(resourceRoot) / manifest::kSheetFolder / sheet;
+        if (!fs::is_regular_file(plist, failure))
+            return "it does not hold the game's data (no " + (fs::path(manifest::kSheetFolder) / sheet).string() + ")";
     }
+    return {};
+}
+
+std::string whyNotOutputFile(const std::string& file)
+{
+    std::error_code failure;
+    const fs::file_status status = fs::status(file, failure);
+    if (fs::is_directory(status))
+        return "it is a folder";
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        return "it is not a regular file";
     fs::path folder = fs::path(file).parent_path();
     if (folder.empty())
         folder = ".";
-    if (fs::exists(folder, failure) && !fs::is_directory(folder, failure)) {
-        error = "cannot write '" + file + "': '" + folder.string() + "' is not a folder";
-        return false;
-    }
-    if (!fs::is_directory(folder, failure)) {
-        error = "cannot write '" + file + "': the folder '" + folder.string() + "' does not exist";
-        return false;
-    }
-    if (!isWritableFolder(folder)) {
-        error = "cannot write '" + file + "': the folder '" + folder.string() + "' is not writable";
-        return false;
-    }
-    return true;
+    if (fs::exists(folder, failure) && !fs::is_directory(folder, failure))
+        return quoted(folder.string()) + " is not a folder";
+    if (!fs::is_directory(folder, failure))
+        return "the folder " + quoted(folder.string()) + " does not exist";
+    if (!isWritableFolder(folder))
+        return "the folder " + quoted(folder.string()) + " is not writable";
+    return {};
+}
+
+std::string whyNotWritableFolder(const std::string& folder)
+{
+    std::error_code failure;
+    const fs::file_status status = fs::status(folder, failure);
+    if (fs::exists(status) && !fs::is_directory(status))
+        return "not a folder";
+    if (!fs::exists(status) && !fs::create_directories(folder, failure))
+        return "cannot be made (" + failure.message() + ")";
+    if (!isWritableFolder(folder))
+        return "not a writable folder";
+    return {};
 }
 
 bool checkBeforeLaunch(const ProgramOptions& options, const std::vector<ScriptCommand>& script,
@@ -68,21 +80,31 @@ bool checkBeforeLaunch(const ProgramOptions& options, const std::vector<ScriptCo
 {
     if (!options.scene.empty() && !isKnownScene(options.scene, error))
         return false;
-    if (!checkResourceRoot(resourceRoot, error))
+    auto refuse = [&error](const std::string& what, const std::string& path, const std::string& why) {
+        error = what + " " + quoted(path) + ": " + why;
         return false;
-    for (const std::string* file : {&options.dumpFile, &options.screenshotFile, &options.traceFile,
-                                    &options.recordFile, &options.previewFile})
-        if (!file->empty() && !checkOutputFile(*file, error))
-            return false;
-    if (!options.screensDir.empty() && !isWritableFolder(options.screensDir)) {
-        error = "cannot write into '" + options.screensDir + "': not a writable folder";
-        return false;
-    }
+    };
+    if (std::string why = whyNotResourceRoot(resourceRoot); !why.empty())
+        return refuse(options.resourceDir.empty() ? "the resource folder" : "--resources", resourceRoot, why);
+    for (const auto& [option, file] : {std::pair{"--dump", &options.dumpFile},
+                                       std::pair{"--screenshot", &options.screenshotFile},
+                                       std::pair{"--trace", &options.traceFile},
+                                       std::pair{"--record", &options.recordFile},
+                                       std::pair{"--preview-stage", &options.previewFile}})
+        if (!file->empty())
+            if (std::string why = whyNotOutputFile(*file); !why.empty())
+                return refuse(option, *file, why);
+    if (!options.screensDir.empty() && !isWritableFolder(options.screensDir))
+        return refuse("--screens", options.screensDir, "not a writable folder");
     for (const ScriptCommand& command : script)
-        if ((command.kind == ScriptCommand::Kind::DUMP || command.kind == ScriptCommand::Kind::SCREENSHOT)
-            && !checkOutputFile(command.file, error)) {
-            error = options.scriptFile + ":" + std::to_string(command.line) + ": " + error;
-            return false;
-        }
+        if (command.kind == ScriptCommand::Kind::DUMP || command.kind == ScriptCommand::Kind::SCREENSHOT)
+            if (std::string why = whyNotOutputFile(command.text()); !why.empty())
+                return refuse(options.scriptFile + ":" + std::to_string(command.line) + ": " +
+                                  (command.kind == ScriptCommand::Kind::DUMP ? "dump" : "screenshot"),
+                              command.text(), why);
+    // Last: a folder is made only for a run that is otherwise good to go.
+    if (!options.writableDir.empty())
+        if (std::string why = whyNotWritableFolder(options.writableDir); !why.empty())
+            return refuse("--writable", options.writableDir, why);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "ProgramOptions.h"
 
 #include "SceneCatalogue.h"
+#include "Script.h"
 
 #include <cerrno>
 #include <climits>
@@ -10,13 +11,13 @@
 
 namespace {
 
-// A side of 1 to 16384 pixels, digits only.
+// A side of 1 to MAX_FRAME_SIDE pixels, digits only.
 bool parseSide(const std::string& text, unsigned& side)
 {
     if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
         return false;
     side = static_cast<unsigned>(std::stoul(text));
-    return side >= 1 && side <= 16384;
+    return side >= 1 && side <= MAX_FRAME_SIDE;
 }
 
 bool parseFrameSize(const std::string& text, engine::Size& size)
@@ -131,61 +132,212 @@ bool checkCombination(const ProgramOptions& options, std::string& error)
     return true;
 }
 
+using Words = std::vector<std::string>;
+
+ProgramOption flag(const char* name, const char* alias, bool ProgramOptions::*member, const char* help)
+{
+    return {name, alias, {}, help, [member](ProgramOptions& options, const Words&, std::string&) {
+                options.*member = true;
+                return true;
+            }};
+}
+
+// A file, folder or name: an empty one is a mistake, never "not given".
+ProgramOption text(const char* name, const char* placeholder, std::string ProgramOptions::*member, std::string help)
+{
+    return {name, "", {placeholder}, std::move(help),
+            [name = std::string(name), placeholder = std::string(placeholder),
+             member](ProgramOptions& options, const Words& words, std::string& error) {
+                if (words[0].empty()) {
+                    error = name + " wants a " + placeholder + ", not an empty value";
+                    return false;
+                }
+                options.*member = words[0];
+                return true;
+            }};
+}
+
+bool takeFrameSize(ProgramOptions& options, const Words& words, std::string& error)
+{
+    if (!parseFrameSize(words[0], options.frameSize)) {
+        error = "--frame-size wants WIDTHxHEIGHT in pixels, each side from 1 to " + std::to_string(MAX_FRAME_SIDE)
+                + ", not '" + words[0] + "'";
+        return false;
+    }
+    options.frameSizeGiven = true;
+    return true;
+}
+
+bool takeTicks(ProgramOptions& options, const Words& words, std::string& error)
+{
+    unsigned ticks = 0;
+    if (!parseCount(words[0], ticks)) {
+        error = "--ticks wants a whole number, not '" + words[0] + "'";
+        return false;
+    }
+    options.ticks = ticks;
+    return true;
+}
+
+bool takeSeed(ProgramOptions& options, const Words& words, std::string& error)
+{
+    unsigned long long seed = 0;
+    if (!parseWhole(words[0], 0xFFFFFFFFull, seed)) {
+        error = "--seed wants a whole number from 0 to 4294967295, not '" + words[0] + "'";
+        return false;
+    }
+    options.seed = static_cast<std::uint32_t>(seed);
+    return true;
+}
+
+bool takeHost(ProgramOptions& options, const Words& words, std::string& error)
+{
+    if (words[0] != "java" && words[0] != "none") {
+        error = "--host wants java or none, not '" + words[0] + "'";
+        return false;
+    }
+    options.host = words[0];
+    return true;
+}
+
+bool takeStage(const char* name, const std::string& word, int& stage, std::string& error)
+{
+    if (!parseStage(word, stage)) {
+        error = std::string(name) + " wants a stage number from 1, not '" + word + "'";
+        return false;
+    }
+    return true;
+}
+
+bool takeCheckStage(ProgramOptions& options, const Words& words, std::string& error)
+{
+    return takeStage("--check-stage", words[0], options.checkStage, error);
+}
+
+bool takePreviewStage(ProgramOptions& options, const Words& words, std::string& error)
+{
+    if (!takeStage("--preview-stage", words[0], options.previewStage, error))
+        return false;
+    if (words[1].empty()) {
+        error = "--preview-stage wants a FILE to write after the stage number";
+        return false;
+    }
+    options.previewFile = words[1];
+    return true;
+}
+
+const ProgramOption* findOption(const std::string& word)
+{
+    for (const ProgramOption& option : programOptionTable())
+        if (word == option.name || (!option.alias.empty() && word == option.alias))
+            return &option;
+    return nullptr;
+}
+
+// Two columns: what is typed, then what it does, continued lines under the second.
+void appendEntry(std::string& text, const std::string& typed, const std::string& help, std::size_t column)
+{
+    std::string line = "  " + typed;
+    line += line.size() < column ? std::string(column - line.size(), ' ') : std::string("  ");
+    const std::string indent = "\n" + std::string(column, ' ');
+    std::size_t start = 0;
+    for (std::size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
+        line += help.substr(start, end - start) + indent;
+    text += line + help.substr(start) + "\n";
+}
+
+std::string joined(const std::vector<std::string>& words)
+{
+    std::string text;
+    for (const std::string& word : words)
+        text += " " + word;
+    return text;
+}
+
 } // namespace
+
+const std::vector<ProgramOption>& programOptionTable()
+{
+    using O = ProgramOptions;
+    static const std::vector<ProgramOption> table = {
+        flag("--help", "-h", &O::showHelp, "print this and exit"),
+        flag("--version", "", &O::showVersion, "print the version and what the build has (Java host, audio, GL)"),
+        flag("--verbose", "", &O::verbose,
+             "also print the engine's debug lines and the Java host's echo of\n"
+             "each request (default: warnings and errors only)"),
+        flag("--headless", "", &O::headless, "run without a window, in ticks of 1/60 s, as fast as possible"),
+        {"--frame-size", "", {"WxH"},
+         "the device screen in pixels, 1 to 8192 a side (default 640x1136;\n"
+         "the window then shrinks to fit the display, keeping its proportions)",
+         takeFrameSize},
+        {"--ticks", "", {"N"}, "run N ticks (after the script, if one is given)", takeTicks},
+        text("--script", "FILE", &O::scriptFile,
+             "play a script of timed input (its commands below; a regular file of\n"
+             "at most 16 MB, lines of at most 64 KB)"),
+        text("--record", "FILE", &O::recordFile,
+             "write the player's input in the window as a script (with the seed\n"
+             "of the run, chosen at random unless --seed is given); the game then\n"
+             "runs in fixed ticks of 1/60 s so that --script FILE replays it exactly"),
+        text("--trace", "FILE", &O::traceFile, "write one JSON line per event: scenes, sounds, host requests, settings"),
+        flag("--demo", "", &O::demo,
+             "play stages 1 to 3 by itself and print a line per stage (headless;\n"
+             "saved progress goes to a temporary folder unless --writable is given)"),
+        text("--screens", "DIR", &O::screensDir, "with --demo: a PNG of each screen, drawn off-screen"),
+        text("--dump", "FILE", &O::dumpFile, "write the running scene tree as JSON at the end"),
+        text("--screenshot", "FILE", &O::screenshotFile, "write a PNG of the window at the end (default after 180 ticks)"),
+        flag("--stats", "", &O::stats, "print frames, draw calls and frame times at exit"),
+        text("--resources", "DIR", &O::resourceDir, "the game's data (default: the Resources folder it was built with)"),
+        text("--writable", "DIR", &O::writableDir,
+             "where saved progress goes, made if it is missing (default\n"
+             "~/.local/share/shyglimpse)"),
+        text("--scene", "NAME", &O::scene,
+             "the first scene to run (default: the title); one of\n" + knownSceneNames()),
+        {"--host", "", {"java|none"},
+         "send the game's requests to the reference Java host (default java,\n"
+         "when a JDK is found) or only log them",
+         takeHost},
+        {"--seed", "", {"S"},
+         "every random draw from a generator seeded with S (0 to 4294967295),\n"
+         "so a run repeats exactly (default: unseeded)",
+         takeSeed},
+        {"--check-stage", "", {"N"},
+         "build stage N (\"stageN.plist\") headless and print its grid, crowd and\n"
+         "target; exit 1 naming the file and key when the stage is broken",
+         takeCheckStage},
+        {"--preview-stage", "", {"N", "FILE"},
+         "write the whole field of stage N as a PNG, 1 pixel per design\n"
+         "unit, the target outlined in red; exit 1 when the stage is broken",
+         takePreviewStage},
+    };
+    return table;
+}
 
 std::string programUsage()
 {
-    return std::string("usage: shyglimpse [--headless] [--frame-size WxH] [--ticks N] [--script FILE] [--dump FILE]\n"
-           "                  [--resources DIR] [--writable DIR] [--scene NAME] [--host java|none]\n"
-           "                  [--screenshot FILE] [--stats] [--seed S] [--record FILE] [--trace FILE] [--verbose]\n"
-           "       shyglimpse --help | --version\n"
-           "       shyglimpse --demo [--screens DIR] [--seed S] [--trace FILE] [--frame-size WxH]\n"
-           "       shyglimpse --check-stage N [--preview-stage N FILE] [--seed S] [--resources DIR] [--writable DIR]\n"
-           "       shyglimpse --preview-stage N FILE [--seed S] [--resources DIR] [--writable DIR]\n"
-           "  (default: a window in real time; with a script or a screenshot, fixed ticks\n"
-           "   of 1/60 s, each drawn; without a display, headless)\n"
-           "  --help, -h        print this and exit\n"
-           "  --version         print the version and what the build has (Java host, audio, GL)\n"
-           "  --verbose         also print the engine's debug lines and the Java host's echo of\n"
-           "                    each request (default: warnings and errors only)\n"
-           "  --headless        run without a window, in ticks of 1/60 s, as fast as possible\n"
-           "  --frame-size WxH  the device screen in pixels (default 640x1136; the window then\n"
-           "                    shrinks to fit the display, keeping its proportions)\n"
-           "  --ticks N         run N ticks (after the script, if one is given)\n"
-           "  --script FILE     play a script: wait S, tap X Y, down X Y, move X Y, up X Y,\n"
-           "                    drag X1 Y1 X2 Y2 S, background, foreground, dump FILE, # comment\n"
-           "                    screenshot FILE, seed S, wait-ticks N, finger ID down|move|up|cancel X Y,\n"
-           "                    key back\n"
-           "  --record FILE     write the player's input in the window as a script (with the seed\n"
-           "                    of the run, chosen at random unless --seed is given); the game then\n"
-           "                    runs in fixed ticks of 1/60 s so that --script FILE replays it exactly\n"
-           "  --trace FILE      write one JSON line per event: scenes, sounds, host requests, settings\n"
-           "  --demo            play stages 1 to 3 by itself and print a line per stage (headless;\n"
-           "                    saved progress goes to a temporary folder unless --writable is given)\n"
-           "  --screens DIR     with --demo: a PNG of each screen, drawn off-screen\n"
-           "  --dump FILE       write the running scene tree as JSON at the end\n"
-           "  --screenshot FILE write a PNG of the window at the end (default after 180 ticks)\n"
-           "  --stats           print frames, draw calls and frame times at exit\n"
-           "  --resources DIR   the game's data (default: the Resources folder it was built with)\n"
-           "  --writable DIR    where saved progress goes (default ~/.local/share/shyglimpse)\n"
-           "  --scene NAME      the first scene to run (default: the title); one of\n"
-           "                    ") + knownSceneNames() + "\n"
-           "  --host java|none  send the game's requests to the reference Java host (default java,\n"
-           "                    when a JDK is found) or only log them\n"
-           "  --seed S          every random draw from a generator seeded with S (0 to 4294967295),\n"
-           "                    so a run repeats exactly (default: unseeded)\n"
-           "  --check-stage N   build stage N (\"stageN.plist\") headless and print its grid, crowd and\n"
-           "                    target; exit 1 naming the file and key when the stage is broken\n"
-           "  --preview-stage N FILE  write the whole field of stage N as a PNG, 1 pixel per design\n"
-           "                    unit, the target outlined in red; exit 1 when the stage is broken\n"
-           "  (the stage tools run headless without the Java host; with --script, --screenshot,\n"
-           "   --demo or a stage tool, saved progress goes to a temporary folder, removed at exit,\n"
-           "   unless --writable is given)\n"
-           "keys in the window:\n"
-           "  Escape            back (as the device's back key)\n"
-           "  Ctrl+Q            quit (as does closing the window)\n"
-           "  F11, Alt+Enter    full screen on or off\n";
+    std::string text = "usage: shyglimpse [OPTION...]\n"
+                       "       shyglimpse --demo [--screens DIR] [--seed S] [--trace FILE] [--frame-size WxH]\n"
+                       "       shyglimpse --check-stage N [--preview-stage N FILE] [--seed S] [--resources DIR]\n"
+                       "                  [--writable DIR]\n"
+                       "       shyglimpse --preview-stage N FILE [--seed S] [--resources DIR] [--writable DIR]\n"
+                       "  (default: a window in real time; with a script or a screenshot, fixed ticks\n"
+                       "   of 1/60 s, each drawn; without a display, headless)\n";
+    for (const ProgramOption& option : programOptionTable())
+        appendEntry(text, option.name + (option.alias.empty() ? "" : ", " + option.alias) + joined(option.values),
+                    option.help, 20);
+    text += "  (the stage tools run headless without the Java host; with --script, --screenshot,\n"
+            "   --demo or a stage tool, saved progress goes to a temporary folder, removed at exit,\n"
+            "   unless --writable is given; every file and folder named is checked before the run)\n"
+            "script commands (one a line, '#' to the end of a line is a comment; X Y in design\n"
+            "units from the bottom left):\n";
+    for (const ScriptCommandEntry& command : scriptCommandTable())
+        appendEntry(text, std::string(command.word) + (*command.arguments ? " " : "") + command.arguments,
+                    command.help, 24);
+    return text + "keys in the window:\n"
+                  "  Escape            back (as the device's back key)\n"
+                  "  Ctrl+Q            quit (as does closing the window)\n"
+                  "  F11, Alt+Enter    full screen on or off\n";
 }
+
 
 std::string programVersion()
 {
@@ -205,111 +357,24 @@ std::string programVersion()
 
 bool parseProgramOptions(int argc, char** argv, ProgramOptions& options, std::string& error)
 {
+    std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                error = option + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        std::string text;
-        if (option == "--headless") {
-            options.headless = true;
-        } else if (option == "--help" || option == "-h") {
-            options.showHelp = true;
-        } else if (option == "--version") {
-            options.showVersion = true;
-        } else if (option == "--verbose") {
-            options.verbose = true;
-        } else if (option == "--frame-size") {
-            if (!value(text))
-                return false;
-            if (!parseFrameSize(text, options.frameSize)) {
-                error = "--frame-size wants WIDTHxHEIGHT in pixels, not '" + text + "'";
-                return false;
-            }
-            options.frameSizeGiven = true;
-        } else if (option == "--ticks") {
-            if (!value(text))
-                return false;
-            unsigned ticks = 0;
-            if (!parseCount(text, ticks)) {
-                error = "--ticks wants a whole number, not '" + text + "'";
-                return false;
-            }
-            options.ticks = ticks;
-        } else if (option == "--resources") {
-            if (!value(options.resourceDir))
-                return false;
-        } else if (option == "--writable") {
-            if (!value(options.writableDir))
-                return false;
-        } else if (option == "--script") {
-            if (!value(options.scriptFile))
-                return false;
-        } else if (option == "--dump") {
-            if (!value(options.dumpFile))
-                return false;
-        } else if (option == "--screenshot") {
-            if (!value(options.screenshotFile))
-                return false;
-        } else if (option == "--record" || option == "--trace") {
-            std::string& file = option == "--record" ? options.recordFile : options.traceFile;
-            if (!value(file))
-                return false;
-            if (file.empty()) {
-                error = option + " wants a FILE";
-                return false;
-            }
-        } else if (option == "--demo") {
-            options.demo = true;
-        } else if (option == "--screens") {
-            if (!value(options.screensDir))
-                return false;
-        } else if (option == "--stats") {
-            options.stats = true;
-        } else if (option == "--scene") {
-            if (!value(options.scene))
-                return false;
-        } else if (option == "--seed") {
-            if (!value(text))
-                return false;
-            unsigned long long seed = 0;
-            if (!parseWhole(text, 0xFFFFFFFFull, seed)) {
-                error = "--seed wants a whole number from 0 to 4294967295, not '" + text + "'";
-                return false;
-            }
-            options.seed = static_cast<std::uint32_t>(seed);
-        } else if (option == "--check-stage" || option == "--preview-stage") {
-            if (!value(text))
-                return false;
-            int& stage = option == "--check-stage" ? options.checkStage : options.previewStage;
-            if (!parseStage(text, stage)) {
-                error = option + " wants a stage number from 1, not '" + text + "'";
-                return false;
-            }
-            if (option == "--preview-stage") {
-                if (!value(options.previewFile))
-                    return false;
-                if (options.previewFile.empty()) {
-                    error = "--preview-stage wants a FILE to write after the stage number";
-                    return false;
-                }
-            }
-        } else if (option == "--host") {
-            if (!value(options.host))
-                return false;
-            if (options.host != "java" && options.host != "none") {
-                error = "--host wants java or none, not '" + options.host + "'";
-                return false;
-            }
-        } else {
-            error = "unknown option '" + option + "'";
+        const std::string word = argv[i];
+        const ProgramOption* option = findOption(word);
+        if (!option) {
+            error = "unknown option '" + word + "'";
             return false;
         }
+        words.clear();
+        for (std::size_t k = 0; k < option->values.size(); ++k) {
+            if (i + 1 >= argc) {
+                error = word + " needs a value";
+                return false;
+            }
+            words.emplace_back(argv[++i]);
+        }
+        if (!option->take(options, words, error))
+            return false;
     }
     return checkCombination(options, error);
 }

@@ -1,11 +1,15 @@
 #pragma once
-// The command line of the shyglimpse program.
+// The command line of the shyglimpse program. Every option is one entry of
+// programOptionTable(): the parser takes it by that entry and --help shows the
+// same entry, so the two cannot differ.
 
 #include "engine/base/Geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct ProgramOptions {
     bool headless = false;
@@ -41,6 +45,20 @@ struct ProgramOptions {
     // The engine's debug lines and the Java host's echo of each request; else warnings and errors only.
     bool verbose = false;
 };
+
+// The largest side of --frame-size, in pixels: the frames of a larger screen
+// take longer to draw and read than any run can wait for.
+constexpr unsigned MAX_FRAME_SIDE = 8192;
+
+struct ProgramOption {
+    std::string name;                 // "--frame-size"
+    std::string alias;                // another spelling ("-h"), or empty
+    std::vector<std::string> values;  // the words after it, as --help names them ("N", "FILE"); none for a switch
+    std::string help;                 // what it does and its default, lines joined by '\n'
+    // Takes the option's words (as many as `values`, none of them empty); false with `error` set.
+    std::function<bool(ProgramOptions&, const std::vector<std::string>& words, std::string& error)> take;
+};
+const std::vector<ProgramOption>& programOptionTable();
 
 // Fills `options` from argv; false with `error` set on a bad option or combination.
 bool parseProgramOptions(int argc, char** argv, ProgramOptions& options, std::string& error);

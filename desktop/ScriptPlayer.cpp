@@ -120,20 +120,20 @@ ScriptOutcome waitForFrame(engine::Runner& runner, const ScriptCommand& command,
 {
     const unsigned ticks = ticksFor(command.seconds, runner.getTickLength());
     for (unsigned tick = 0;; ++tick) {
-        if (findSeenFrame(command.text))
+        if (findSeenFrame(command.text()))
             return ScriptOutcome::Finished;
         if (tick == ticks)
             break;
         runner.step(1);
         if (runner.isQuitRequested()) {
-            why = "wait-for-frame " + command.text + ": the run was ended while waiting";
+            why = "wait-for-frame " + command.text() + ": the run was ended while waiting";
             return ScriptOutcome::Stopped;
         }
     }
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%g", command.seconds);
-    return failed(why, "wait-for-frame: frame " + quoted(command.text) + " was not visible within " + seconds +
-                           " s; " + frameAbsence(command.text));
+    return failed(why, "wait-for-frame: frame " + quoted(command.text()) + " was not visible within " + seconds +
+                           " s; " + frameAbsence(command.text()));
 }
 
 ScriptOutcome expectText(const std::string& text, std::string& why)
@@ -292,36 +292,36 @@ ScriptOutcome playScript(const std::vector<ScriptCommand>& commands, const std::
             runner.enterForeground();
             break;
         case ScriptCommand::Kind::DUMP:
-            if (!writeSceneDump(command.file, why))
+            if (!writeSceneDump(command.text(), why))
                 outcome = ScriptOutcome::Stopped;
             break;
         case ScriptCommand::Kind::SCREENSHOT:
-            if (!writeScreenshot(command.file, why))
+            if (!writeScreenshot(command.text(), why))
                 outcome = ScriptOutcome::Stopped;
             break;
         case ScriptCommand::Kind::TAP_FRAME:
-            outcome = tapFrame(runner, command.text, why);
+            outcome = tapFrame(runner, command.text(), why);
             break;
         case ScriptCommand::Kind::TAP_TAG:
-            outcome = tapTag(runner, command.tags, why);
+            outcome = tapTag(runner, command.tags(), why);
             break;
         case ScriptCommand::Kind::WAIT_FOR_FRAME:
             outcome = waitForFrame(runner, command, why);
             break;
         case ScriptCommand::Kind::EXPECT_FRAME:
-            if (!findSeenFrame(command.text))
-                outcome = failed(why, "expected frame '" + command.text + "' visible; " + frameAbsence(command.text));
+            if (!findSeenFrame(command.text()))
+                outcome = failed(why, "expected frame '" + command.text() + "' visible; " + frameAbsence(command.text()));
             break;
         case ScriptCommand::Kind::EXPECT_TEXT:
-            outcome = expectText(command.text, why);
+            outcome = expectText(command.text(), why);
             break;
         case ScriptCommand::Kind::EXPECT_SCENE:
-            if (!runningSceneIs(command.text))
-                outcome = failed(why, "expected scene " + command.text + ", the running scene is " +
+            if (!runningSceneIs(command.text()))
+                outcome = failed(why, "expected scene " + command.text() + ", the running scene is " +
                                           describeRunningScene());
             break;
         case ScriptCommand::Kind::EXPECT_SAVED:
-            outcome = expectSaved(command.text, command.value, why);
+            outcome = expectSaved(command.text(), command.value(), why);
             break;
         case ScriptCommand::Kind::FIND_TARGET:
             outcome = playerFindsTarget(runner, why);

@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 #include "GameLayer.h"
 #include "GameScene.h"
+#include "LogLines.h"
 #include "ScratchDirectory.h"
 #include "StagePreview.h"
 #include "StageReportText.h"
@@ -31,15 +32,15 @@ bool startsWith(const std::string& line, const char* prefix)
     return line.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
 }
 
-// Passes the run's log lines on and keeps the error lines that the build report
-// does not hold (the stage's own are in it). The host's lines are left out: they
-// only say that the tools run without one.
+// Passes the run's warnings and errors on (its debug lines too when `verbose`) and
+// keeps the error lines that the build report does not hold (the stage's own are
+// in it). The host's lines are left out: they only say that the tools run without one.
 class ErrorLines {
 public:
-    explicit ErrorLines(std::ostream& err)
+    ErrorLines(std::ostream& err, bool verbose)
     {
-        previous = engine::setLogSink([this, &err](const std::string& line) {
-            if (startsWith(line, "error: jni: "))
+        previous = engine::setLogSink([this, &err, verbose](const std::string& line) {
+            if (startsWith(line, "error: jni: ") || (!verbose && !isWarningOrError(line)))
                 return;
             err << line << "\n";
             if (startsWith(line, "error: ") && !startsWith(line, "error: stage: "))
@@ -120,7 +121,7 @@ int runStageTool(const ProgramOptions& options, std::ostream& out, std::ostream&
     if (options.writableDir.empty() && !scratch.create(error))
         return fail(err, error, kFailed);
 
-    ErrorLines errorLines(err);
+    ErrorLines errorLines(err, options.verbose);
     RunSetting setting(options, options.writableDir.empty() ? scratch.getPath() : options.writableDir);
     engine::HeadlessRunner runner(options.frameSize);
     AppDelegate application;

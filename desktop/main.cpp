@@ -5,6 +5,7 @@
 #include "Demo.h"
 #include "InputRecorder.h"
 #include "LaunchChecks.h"
+#include "LogLines.h"
 #include "ProgramOptions.h"
 #include "SceneCatalogue.h"
 #include "ScratchDirectory.h"
@@ -99,14 +100,6 @@ int usageError(const std::string& message)
 {
     std::fprintf(stderr, "shyglimpse: %s (see shyglimpse --help)\n", message.c_str());
     return 2;
-}
-
-// A warning or an error: "error: …" or "W/TAG: …", "E/TAG: …", "F/TAG: …".
-bool isWarningOrError(const std::string& line)
-{
-    if (line.rfind("error: ", 0) == 0)
-        return true;
-    return line.size() > 2 && line[1] == '/' && (line[0] == 'W' || line[0] == 'E' || line[0] == 'F');
 }
 
 // Quiet unless asked: the engine's debug lines only with --verbose. Without a host
@@ -248,6 +241,19 @@ int runInWindow(engine::DesktopRunner& runner, const ProgramOptions& options, co
     return code;
 }
 
+// Only an open window knows its renderer's largest texture: a frame larger than
+// that cannot be drawn or read whole.
+bool fitsRenderer(engine::DesktopRunner& runner, const engine::Size& frame, std::string& error)
+{
+    const float largest = static_cast<float>(runner.getRenderer().getLargestTextureSide());
+    if (largest <= 0 || (frame.width <= largest && frame.height <= largest))
+        return true;
+    error = "--frame-size '" + std::to_string(static_cast<int>(frame.width)) + "x"
+            + std::to_string(static_cast<int>(frame.height)) + "': larger than this renderer's largest texture ("
+            + std::to_string(static_cast<int>(largest)) + " pixels a side)";
+    return false;
+}
+
 // The demo draws where it can, so that each screen can be looked at afterwards.
 int runDemo(const ProgramOptions& options, std::uint32_t seed, TraceWriter* tracer)
 {
@@ -255,9 +261,13 @@ int runDemo(const ProgramOptions& options, std::uint32_t seed, TraceWriter* trac
     std::unique_ptr<engine::Runner> runner;
     if (!options.screensDir.empty()) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        runner = engine::DesktopRunner::create("Shy Glimpse", options.frameSize, error);
-        if (!runner)
+        std::unique_ptr<engine::DesktopRunner> window =
+            engine::DesktopRunner::create("Shy Glimpse", options.frameSize, error);
+        if (!window)
             std::fprintf(stderr, "shyglimpse: no screens: %s\n", error.c_str());
+        else if (!fitsRenderer(*window, options.frameSize, error))
+            return usageError(error);
+        runner = std::move(window);
     }
     if (!runner)
         runner = std::make_unique<engine::HeadlessRunner>(options.frameSize);
@@ -335,6 +345,8 @@ int main(int argc, char** argv)
         std::unique_ptr<engine::DesktopRunner> window =
             engine::DesktopRunner::create("Shy Glimpse", options.frameSize, error,
                                           [&options] { return openAudio(options.verbose); }, !options.frameSizeGiven);
+        if (window && !fitsRenderer(*window, options.frameSize, error))
+            return usageError(error);
         if (window) {
             TraceClock clock(tracer.get(), *window);
             return runInWindow(*window, options, script, seed.value_or(0));

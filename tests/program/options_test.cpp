@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-TEST(ProgramOptions, FrameSizesAreWholeSidesFrom1To16384)
+TEST(ProgramOptions, FrameSizesAreWholeSidesFrom1To8192)
 {
     struct Case {
         const char* text;
@@ -17,9 +17,12 @@ TEST(ProgramOptions, FrameSizesAreWholeSidesFrom1To16384)
     };
     const Case cases[] = {
         {"1080x1920", true, {1080, 1920}},
-        {"1X16384", true, {1, 16384}},
+        {"1X8192", true, {1, 8192}},
+        {"8192x8192", true, {8192, 8192}},
         {"0x5", false, {}},
-        {"16385x5", false, {}},
+        {"8193x5", false, {}},
+        {"5x8193", false, {}},
+        {"16384x16384", false, {}}, // minutes of drawing before a first screen
         {"4294967297x5", false, {}}, // would wrap to 1 in 32 bits
         {"-4294967295x5", false, {}},
         {" 640x960", false, {}},
@@ -36,7 +39,8 @@ TEST(ProgramOptions, FrameSizesAreWholeSidesFrom1To16384)
         if (c.accepted)
             EXPECT_EQ(options.frameSize, c.size);
         else
-            EXPECT_EQ(error, std::string("--frame-size wants WIDTHxHEIGHT in pixels, not '") + c.text + "'");
+            EXPECT_EQ(error, std::string("--frame-size wants WIDTHxHEIGHT in pixels, each side from 1 to 8192, not '")
+                                 + c.text + "'");
     }
 }
 
@@ -92,8 +96,6 @@ TEST(ProgramOptions, RecordingTracingAndTheDemoRefuseWhatTheyCannotDo)
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--record", "r.txt", "--headless"}, "--record needs a window (the player's input); run without --headless"},
         {{"--record", "r.txt", "--script", "s.txt"}, "--record cannot be combined with --script"},
-        {{"--record", ""}, "--record wants a FILE"},
-        {{"--trace", ""}, "--trace wants a FILE"},
         {{"--screens", "shots"}, "--screens goes with --demo"},
         {{"--demo", "--scene", "title"}, "--demo cannot be combined with --scene"},
         {{"--demo", "--ticks", "5"}, "--demo cannot be combined with --ticks"},
@@ -112,6 +114,26 @@ TEST(ProgramOptions, RecordingTracingAndTheDemoRefuseWhatTheyCannotDo)
     EXPECT_TRUE(options.demo);
     EXPECT_EQ(options.screensDir, "shots");
     EXPECT_EQ(options.traceFile, "t.jsonl");
+}
+
+// An empty word is a mistake in a script that builds the command line, never "not given".
+TEST(ProgramOptions, AnEmptyValueIsRefusedNamingItsOption)
+{
+    for (const ProgramOption& option : programOptionTable()) {
+        if (option.values.empty())
+            continue;
+        SCOPED_TRACE(option.name);
+        std::vector<std::string> words = {option.name};
+        words.resize(1 + option.values.size());
+        ProgramOptions options;
+        std::string error;
+        EXPECT_FALSE(parse(words, options, error));
+        EXPECT_EQ(error.rfind(option.name + " wants ", 0), 0u) << error;
+    }
+    ProgramOptions options;
+    std::string error;
+    EXPECT_FALSE(parse({"--dump", ""}, options, error));
+    EXPECT_EQ(error, "--dump wants a FILE, not an empty value");
 }
 
 TEST(ProgramOptions, StageToolsTakeAnyStageFrom1AndRunOnTheirOwn)
@@ -163,32 +185,21 @@ TEST(SceneDump, AFileThatCannotBeWrittenIsNamed)
     EXPECT_EQ(error, "cannot write '/dev/full'");
 }
 
-TEST(ProgramOptions, HelpNamesEveryOptionSceneAndKeyTheProgramTakes)
+// Every option and script command is in --help by construction (both come from
+// the tables the parsers read); what the table does not hold is checked here.
+TEST(ProgramOptions, HelpNamesTheScenesKeysAndDefaults)
 {
     const std::string usage = programUsage();
-    // Each option the parser takes, with a value where it needs one.
-    const std::vector<std::vector<std::string>> options = {
-        {"--headless"}, {"--help"}, {"-h"}, {"--version"}, {"--verbose"}, {"--frame-size", "2x2"},
-        {"--ticks", "1"}, {"--script", "s"}, {"--dump", "d"}, {"--resources", "r"}, {"--writable", "w"},
-        {"--scene", "title"}, {"--host", "none"}, {"--screenshot", "s.png"}, {"--stats"}, {"--seed", "1"},
-        {"--record", "r"}, {"--trace", "t"}, {"--demo"}, {"--check-stage", "1"}, {"--preview-stage", "1", "p.png"},
-    };
-    for (const std::vector<std::string>& words : options) {
-        SCOPED_TRACE(words[0]);
-        ProgramOptions parsed;
-        std::string error;
-        EXPECT_TRUE(parse(words, parsed, error)) << error;
-        EXPECT_NE(usage.find(words[0]), std::string::npos);
-    }
-    for (const char* shown : {"--screens DIR", "title", "select", "gallery", "game:N", "result:clear:N",
-                              "result:timeup:N", "Escape", "Ctrl+Q", "F11, Alt+Enter", "default 640x1136",
-                              "default java", "~/.local/share/shyglimpse"}) {
+    for (const char* shown : {"title", "select", "gallery",
+                              "game:N", "result:clear:N", "result:timeup:N", "Escape", "Ctrl+Q", "F11, Alt+Enter",
+                              "default 640x1136", "default java", "~/.local/share/shyglimpse"}) {
         SCOPED_TRACE(shown);
         EXPECT_NE(usage.find(shown), std::string::npos);
     }
     ProgramOptions parsed;
     std::string error;
-    ASSERT_TRUE(parse({"--version", "--verbose"}, parsed, error)) << error;
+    ASSERT_TRUE(parse({"--version", "--verbose", "-h"}, parsed, error)) << error;
     EXPECT_TRUE(parsed.showVersion);
     EXPECT_TRUE(parsed.verbose);
+    EXPECT_TRUE(parsed.showHelp);
 }

@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,7 +28,7 @@ TEST(Script, ParsesEveryCommandAndSkipsComments)
     EXPECT_EQ(commands[3].from, engine::Vec2(5, 6));
     EXPECT_EQ(commands[5].to, engine::Vec2(10, 20));
     EXPECT_EQ(commands[5].line, 7);
-    EXPECT_EQ(commands[8].file, "out.json");
+    EXPECT_EQ(commands[8].text(), "out.json");
 }
 
 TEST(Script, ReadsTheCommandsThatFindThings)
@@ -36,13 +41,13 @@ TEST(Script, ReadsTheCommandsThatFindThings)
     ASSERT_TRUE(parseScript(text, "s.txt", commands, error)) << error;
     ASSERT_EQ(commands.size(), 9u);
     EXPECT_EQ(commands[0].kind, ScriptCommand::Kind::TAP_FRAME);
-    EXPECT_EQ(commands[0].text, "a.png");
-    EXPECT_EQ(commands[1].tags, (std::vector<int>{1, -9, 12}));
+    EXPECT_EQ(commands[0].text(), "a.png");
+    EXPECT_EQ(commands[1].tags(), (std::vector<int>{1, -9, 12}));
     EXPECT_DOUBLE_EQ(commands[2].seconds, ScriptCommand::DEFAULT_TIMEOUT);
     EXPECT_DOUBLE_EQ(commands[3].seconds, 2.5);
-    EXPECT_EQ(commands[5].text, "abcd 1") << "the text is the rest of the line, without the blanks around it";
-    EXPECT_EQ(commands[7].text, "Some_Key");
-    EXPECT_EQ(commands[7].value, "two words");
+    EXPECT_EQ(commands[5].text(), "abcd 1") << "the text is the rest of the line, without the blanks around it";
+    EXPECT_EQ(commands[7].text(), "Some_Key");
+    EXPECT_EQ(commands[7].value(), "two words");
     EXPECT_EQ(commands[8].kind, ScriptCommand::Kind::FIND_TARGET);
 }
 
@@ -54,7 +59,7 @@ TEST(Script, AByteOrderMarkAndCrlfLineEndsAreRead)
     ASSERT_TRUE(parseScript("\xEF\xBB\xBFwait 1\n", "s.txt", commands, error)) << error;
     ASSERT_TRUE(parseScript("expect-text Go on\r\nfind-target\r\n", "s.txt", commands, error)) << error;
     ASSERT_EQ(commands.size(), 3u);
-    EXPECT_EQ(commands[1].text, "Go on");
+    EXPECT_EQ(commands[1].text(), "Go on");
     EXPECT_FALSE(parseScript("wait 1\n\xEF\xBB\xBFwait 1\n", "s.txt", commands, error))
         << "only the start of the file may hold the mark";
 }
@@ -90,6 +95,63 @@ TEST(Script, BadLinesAreNamedByFileAndLine)
         EXPECT_FALSE(parseScript(text, "s.txt", commands, error)) << text;
         EXPECT_EQ(error, message);
     }
+}
+
+TEST(Script, LinesAndScriptsAreBoundedBeforeTheyAreRead)
+{
+    const std::string longest = "expect-text " + std::string(MAX_LINE_BYTES - 12, 'a');
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(parseScript("wait 0\n" + longest + "\r\n", "s.txt", commands, error)) << error;
+    EXPECT_EQ(commands.back().text().size(), MAX_LINE_BYTES - 12);
+    EXPECT_FALSE(parseScript("wait 0\n" + longest + "a\n", "s.txt", commands, error));
+    EXPECT_EQ(error, "s.txt:2: the line has more than the 65536 bytes a line may have");
+    // Comments count: the bound is on what is read, not on what is kept.
+    EXPECT_FALSE(parseScript("#" + std::string(MAX_LINE_BYTES, ' '), "s.txt", commands, error));
+
+    std::string script(MAX_SCRIPT_BYTES, '\n');
+    EXPECT_TRUE(parseScript(script, "s.txt", commands, error)) << error;
+    script += "\n";
+    EXPECT_FALSE(parseScript(script, "s.txt", commands, error));
+    EXPECT_EQ(error, "s.txt: more than the 16777216 bytes a script may have");
+}
+
+// Only a regular file is read, and never waited for: a pipe, a device or a folder
+// named as a script is refused at once.
+TEST(Script, AScriptFileMustBeARegularFileOfBoundedSize)
+{
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("script_files_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string pipe = (folder / "pipe").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string large = (folder / "large.txt").string();
+    std::ofstream(large).close();
+    std::filesystem::resize_file(large, MAX_SCRIPT_BYTES + 1);
+    const std::string good = (folder / "good.txt").string();
+    std::ofstream(good) << "wait 1\ntap 2 3\n";
+
+    const std::pair<std::string, std::string> cases[] = {
+        {pipe, "--script '" + pipe + "': it is not a regular file"},
+        {"/dev/zero", "--script '/dev/zero': it is not a regular file"},
+        {folder.string(), "--script '" + folder.string() + "': it is a folder, not a file"},
+        {(folder / "missing.txt").string(), "--script '" + (folder / "missing.txt").string()
+                                                + "': cannot be read (No such file or directory)"},
+        {large, "--script '" + large + "': it has 16777217 bytes, more than the 16777216 a script may have"},
+    };
+    for (const auto& [file, message] : cases) {
+        std::vector<ScriptCommand> commands;
+        std::string error;
+        EXPECT_FALSE(readScriptFile(file, commands, error)) << file;
+        EXPECT_EQ(error, message);
+    }
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(readScriptFile(good, commands, error)) << error;
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[1].from, engine::Vec2(2, 3));
+    std::filesystem::remove_all(folder);
 }
 
 // A runner that only writes down what it is asked to do.

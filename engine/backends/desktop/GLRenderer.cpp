@@ -60,10 +60,9 @@ bool GLRenderer::init(std::string& error)
         return false;
     }
     // Pictures wider or taller than the driver's largest texture are refused from their header.
-    GLint largestTexture = 0;
-    m_gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &largestTexture);
-    if (largestTexture > 0)
-        Image::setMaxSide(std::min<int>(largestTexture, Image::DEFAULT_MAX_SIDE));
+    m_gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &m_largestTexture);
+    if (m_largestTexture > 0)
+        Image::setMaxSide(std::min<int>(m_largestTexture, Image::DEFAULT_MAX_SIDE));
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     m_gl.GenTextures(1, &m_whiteTexture);

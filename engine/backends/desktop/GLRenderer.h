@@ -64,6 +64,8 @@ public:
     const RenderStats& getStats() const { return m_stats; }
     const DrawList& getDrawList() const { return m_drawList; }
     TextureUploader& getTextures() { return m_textures; }
+    // The driver's largest texture side in pixels; 0 when the driver did not say.
+    int getLargestTextureSide() const { return m_largestTexture; }
 
 private:
     explicit GLRenderer(const DesktopWindow& window);
@@ -79,6 +81,7 @@ private:
     std::unique_ptr<GLShaderProgram> m_defaultProgram;
     DrawList m_drawList;
     GLuint m_whiteTexture = 0;
+    GLint m_largestTexture = 0;
     // Frames in flight each have their own vertex buffer: writing into one that a queued
     // frame still reads would make the driver wait for that frame.
     static constexpr std::size_t VERTEX_BUFFERS = 3;
