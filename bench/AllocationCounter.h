@@ -9,6 +9,7 @@
 
 namespace allocation_counter {
 inline std::size_t count = 0;
+inline std::size_t bytes = 0; // asked for, never given back: an upper bound of what is held
 }
 
 // Out of line like the deletes below: inlined, GCC pairs their malloc and free with
@@ -16,6 +17,7 @@ inline std::size_t count = 0;
 __attribute__((noinline)) void* operator new(std::size_t size)
 {
     ++allocation_counter::count;
+    allocation_counter::bytes += size;
     if (void* memory = std::malloc(size ? size : 1))
         return memory;
     throw std::bad_alloc();
