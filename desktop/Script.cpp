@@ -158,16 +158,15 @@ bool readNothing(std::string_view rest, ScriptCommand& command, std::string&)
     return isBlank(rest);
 }
 
+// A file, frame or class name: one word.
 template <Kind kind>
-bool readFile(std::string_view rest, ScriptCommand& command, std::string& why)
+bool readName(std::string_view rest, ScriptCommand& command, std::string&)
 {
-    std::string_view file;
-    if (!readOneWord(rest, file)) {
-        why = std::string(kind == Kind::DUMP ? "dump" : "screenshot") + " wants one FILE";
+    std::string_view name;
+    if (!readOneWord(rest, name))
         return false;
-    }
     command.kind = kind;
-    command.texts = textsOf(file);
+    command.texts = textsOf(name);
     return true;
 }
 
@@ -230,19 +229,6 @@ bool readKey(std::string_view rest, ScriptCommand& command, std::string&)
     return readOneWord(rest, key) && key == "back";
 }
 
-template <Kind kind>
-bool readFrameName(std::string_view rest, ScriptCommand& command, std::string& why)
-{
-    std::string_view name;
-    if (!readOneWord(rest, name)) {
-        why = std::string(kind == Kind::TAP_FRAME ? "tap-frame" : "expect-frame") + " wants one frame NAME";
-        return false;
-    }
-    command.kind = kind;
-    command.texts = textsOf(name);
-    return true;
-}
-
 bool readWaitForFrame(std::string_view rest, ScriptCommand& command, std::string& why)
 {
     const std::string_view name = nextWord(rest);
@@ -281,18 +267,6 @@ bool readExpectText(std::string_view rest, ScriptCommand& command, std::string& 
     }
     command.kind = Kind::EXPECT_TEXT;
     command.texts = textsOf(text);
-    return true;
-}
-
-bool readExpectScene(std::string_view rest, ScriptCommand& command, std::string& why)
-{
-    std::string_view name;
-    if (!readOneWord(rest, name)) {
-        why = "expect-scene wants one CLASS";
-        return false;
-    }
-    command.kind = Kind::EXPECT_SCENE;
-    command.texts = textsOf(name);
     return true;
 }
 
@@ -411,17 +385,17 @@ const std::vector<ScriptCommandEntry>& scriptCommandTable()
         {"background", "", "the app leaves the screen: fingers still down are cancelled",
          readNothing<Kind::BACKGROUND>},
         {"foreground", "", "the app comes back", readNothing<Kind::FOREGROUND>},
-        {"dump", "FILE", "write the running scene tree as JSON", readFile<Kind::DUMP>},
-        {"screenshot", "FILE", "write a PNG of the window (needs one)", readFile<Kind::SCREENSHOT>},
+        {"dump", "FILE", "write the running scene tree as JSON", readName<Kind::DUMP>},
+        {"screenshot", "FILE", "write a PNG of the window (needs one)", readName<Kind::SCREENSHOT>},
         {"seed", "S", "seed the run's random draws, unless --seed names another", readSeed},
         {"tap-frame", "NAME", "tap the centre of the topmost visible node showing the frame",
-         readFrameName<Kind::TAP_FRAME>},
+         readName<Kind::TAP_FRAME>},
         {"tap-tag", "PATH", "tap the centre of the node at this tag path (1/9) from the running scene", readTapTag},
         {"wait-for-frame", "NAME [TIMEOUT]", "wait tick by tick until the frame is visible (default 10 s)",
          readWaitForFrame},
-        {"expect-frame", "NAME", "a visible node shows the frame", readFrameName<Kind::EXPECT_FRAME>},
+        {"expect-frame", "NAME", "a visible node shows the frame", readName<Kind::EXPECT_FRAME>},
         {"expect-text", "TEXT", "a visible label shows exactly the rest of the line", readExpectText},
-        {"expect-scene", "CLASS", "the running scene's class, or its layer's (child tag 1)", readExpectScene},
+        {"expect-scene", "CLASS", "the running scene's class, or its layer's (child tag 1)", readName<Kind::EXPECT_SCENE>},
         {"expect-saved", "KEY VALUE", "the settings store's value for the full key, as text", readExpectSaved},
         {"find-target", "", "drag the running play's picture to the target, then tap it",
          readNothing<Kind::FIND_TARGET>},
