@@ -55,7 +55,8 @@ struct ProgramOption {
     std::string alias;                // another spelling ("-h"), or empty
     std::vector<std::string> values;  // the words after it, as --help names them ("N", "FILE"); none for a switch
     std::string help;                 // what it does and its default, lines joined by '\n'
-    // Takes the option's words (as many as `values`, none of them empty); false with `error` set.
+    // Takes the option's words (as many as `values`); false with `error` naming the option,
+    // for an empty word too.
     std::function<bool(ProgramOptions&, const std::vector<std::string>& words, std::string& error)> take;
 };
 const std::vector<ProgramOption>& programOptionTable();
