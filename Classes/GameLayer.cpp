@@ -5,6 +5,7 @@
 #include "InputLayer.h"
 #include "PauseLayer.h"
 #include "Utils/CommonFunction.h"
+#include "Utils/FrameSwap.h"
 #include "Utils/GameViewHelper.h"
 #include "Utils/PrivateUserDefault.h"
 #include "Utils/RandomHelper.h"
@@ -492,11 +493,12 @@ void GameLayer::animationMob(engine::Sprite* mob, std::string pattern, int kind)
     std::string first = formatString(pattern.c_str(), kind, 1);
     std::string second = formatString(pattern.c_str(), kind, 2);
     auto startLoop = [mob, first = std::move(first), second = std::move(second)] {
-        mob->runAction(RepeatForever::create(Sequence::create(
-            CallFunc::create([mob, first] { CommonFunction::setNodeFrameName(mob, first.c_str()); }),
-            DelayTime::create(2.0f),
-            CallFunc::create([mob, second] { CommonFunction::setNodeFrameName(mob, second.c_str()); }),
-            DelayTime::create(2.0f), nullptr)));
+        const FrameSwap toFirst(first);
+        const FrameSwap toSecond(second);
+        mob->runAction(RepeatForever::create(
+            Sequence::create(CallFunc::create([mob, toFirst] { toFirst.runOn(mob); }), DelayTime::create(2.0f),
+                             CallFunc::create([mob, toSecond] { toSecond.runOn(mob); }), DelayTime::create(2.0f),
+                             nullptr)));
     };
     mob->runAction(
         Sequence::create(DelayTime::create(static_cast<float>(delay)), CallFunc::create(startLoop), nullptr));
@@ -513,9 +515,8 @@ void GameLayer::animationTarget(engine::Sprite* sprite, std::string pattern, int
         std::vector<FiniteTimeAction*> steps;
         steps.reserve(2 * std::size(kPictures));
         for (int picture : kPictures) {
-            std::string name = formatString(pattern.c_str(), number, picture);
-            steps.push_back(CallFunc::create(
-                [sprite, name = std::move(name)] { CommonFunction::setNodeFrameName(sprite, name.c_str()); }));
+            const FrameSwap swap(formatString(pattern.c_str(), number, picture));
+            steps.push_back(CallFunc::create([sprite, swap] { swap.runOn(sprite); }));
             steps.push_back(DelayTime::create(2.0f));
         }
         sprite->runAction(RepeatForever::create(Sequence::create(steps)));

@@ -2,8 +2,8 @@
 // scene's entering transition ends, and one tick of the running play with every
 // mob on its idle loop. Budgets on the development machine: the build under
 // 5 ms, the tick under 0.1 ms. The allocation counter shows what a tick
-// allocates: only the frame swaps that the mobs' idle loops start (a one-frame
-// animation each); with the loops stopped, nothing.
+// allocates: nothing, with the loops running (their frame swaps are made once and
+// run again) or stopped.
 
 #include "AppDelegate.h"
 #include "GameLayer.h"

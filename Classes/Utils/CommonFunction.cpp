@@ -168,14 +168,22 @@ Animate* CommonFunction::createFrameAnimate(const std::vector<std::string>& name
 
 void CommonFunction::setNodeFrameName(Node* node, const char* frameName)
 {
-    if (!node || !frameName)
+    if (!node)
         return;
+    if (Animate* animate = createNodeFrameAnimate(frameName))
+        node->runAction(animate);
+}
+
+Animate* CommonFunction::createNodeFrameAnimate(const char* frameName)
+{
+    if (!frameName)
+        return nullptr;
     SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
     if (!frame)
-        return;
+        return nullptr;
     Animation* animation = Animation::createWithSpriteFrames({frame}, 1.0f / 60, 1);
     animation->setRestoreOriginalFrame(false);
-    node->runAction(Animate::create(animation));
+    return Animate::create(animation);
 }
 
 void CommonFunction::setNodeFrameName(MenuItemSprite* button, const char* frameName)

@@ -72,6 +72,9 @@ public:
     // The sprite shows the named frame from the next scheduler step on: the change
     // goes through its action queue, as a one-frame animation of 1/60 s.
     static void setNodeFrameName(engine::Node* node, const char* frameName);
+    // The one-frame animation that setNodeFrameName runs, for a caller that keeps it
+    // and runs it again; null, with one error line, when no sheet holds the frame.
+    static engine::Animate* createNodeFrameAnimate(const char* frameName);
     // Every image of the button (normal, selected, disabled) shows the named frame.
     static void setNodeFrameName(engine::MenuItemSprite* button, const char* frameName);
 };

@@ -6,6 +6,7 @@
 #include "MeterSprite.h"
 #include "Utils/AnimateCreator.h"
 #include "Utils/CommonFunction.h"
+#include "Utils/FrameSwap.h"
 #include "Utils/GameViewHelper.h"
 #include "Utils/MenuItemSpriteFrame.h"
 #include "Utils/ShaderFunction.h"
@@ -297,6 +298,38 @@ TEST_F(Animations, FrameSwapShowsFromTheNextTick)
     EXPECT_EQ(frameOf(mob), "main_mob_1_2.png");
     CommonFunction::setNodeFrameName(static_cast<Node*>(nullptr), "main_mob_1_2.png");
     CommonFunction::setNodeFrameName(mob, nullptr);
+}
+
+TEST_F(Animations, AKeptFrameSwapRunsAgainAndOnTwoSpritesInOneTick)
+{
+    Sprite* first = Sprite::createWithSpriteFrameName("main_mob_1_1.png");
+    Sprite* second = Sprite::createWithSpriteFrameName("main_mob_1_1.png");
+    scene->addChild(first);
+    scene->addChild(second);
+    const FrameSwap toSecondPicture("main_mob_1_2.png");
+    const FrameSwap toFirstPicture("main_mob_1_1.png");
+    runner->step();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        toSecondPicture.runOn(first);
+        toSecondPicture.runOn(second);
+        EXPECT_EQ(frameOf(first), "main_mob_1_1.png");
+        runner->step();
+        EXPECT_EQ(frameOf(first), "main_mob_1_2.png");
+        EXPECT_EQ(frameOf(second), "main_mob_1_2.png");
+        toFirstPicture.runOn(first);
+        toFirstPicture.runOn(second);
+        runner->step();
+        EXPECT_EQ(frameOf(first), "main_mob_1_1.png");
+        EXPECT_EQ(frameOf(second), "main_mob_1_1.png");
+    }
+    LogCapture log;
+    const FrameSwap missing("main_mob_99_9.png");
+    missing.runOn(first);
+    runner->step();
+    EXPECT_EQ(frameOf(first), "main_mob_1_1.png");
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("main_mob_99_9.png"), std::string::npos) << log.text();
 }
 
 TEST_F(Animations, FrameSwapOfAButtonChangesEveryImageItHas)
