@@ -166,7 +166,7 @@ std::string programUsage()
            "  --dump FILE       write the running scene tree as JSON at the end\n"
            "  --screenshot FILE write a PNG of the window at the end (default after 180 ticks)\n"
            "  --stats           print frames, draw calls and frame times at exit\n"
-           "  --resources DIR   the game's data (default: the Resources folder it was built with)\n"
+           "  --resources DIR   the game's data (default: ../share/shyglimpse beside the program)\n"
            "  --writable DIR    where saved progress goes (default ~/.local/share/shyglimpse)\n"
            "  --scene NAME      the first scene to run (default: the title); one of\n"
            "                    ") + knownSceneNames() + "\n"
