@@ -329,6 +329,12 @@ int main(int argc, char** argv)
     }
     if (!options.writableDir.empty())
         files.setWritablePath(options.writableDir);
+    // The host acts (clipboard, opener, progress) only for a player in the window;
+    // scripted, headless and demo runs only record. It reads the progress from the store's file.
+    const bool playerWindow =
+        !options.headless && !options.demo && options.scriptFile.empty() && options.screenshotFile.empty();
+    setenv("SHYGLIMPSE_HOST_ACTS", playerWindow ? "1" : "0", 1);
+    setenv("SHYGLIMPSE_SAVE", (files.getWritablePath() + "UserDefault.xml").c_str(), 1);
     if (options.host == "java" && !startJavaHost(error, options.verbose))
         std::fprintf(stderr, "shyglimpse: no Java host (%s); host requests are only logged\n", error.c_str());
     if (options.demo)
