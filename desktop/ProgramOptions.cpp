@@ -286,7 +286,7 @@ const std::vector<ProgramOption>& programOptionTable()
         text("--dump", "FILE", &O::dumpFile, "write the running scene tree as JSON at the end"),
         text("--screenshot", "FILE", &O::screenshotFile, "write a PNG of the window at the end (default after 180 ticks)"),
         flag("--stats", "", &O::stats, "print frames, draw calls and frame times at exit"),
-        text("--resources", "DIR", &O::resourceDir, "the game's data (default: the Resources folder it was built with)"),
+        text("--resources", "DIR", &O::resourceDir, "the game's data (default: ../share/shyglimpse beside the program)"),
         text("--writable", "DIR", &O::writableDir,
              "where saved progress goes, made if it is missing (default\n"
              "~/.local/share/shyglimpse)"),

@@ -2,6 +2,7 @@
 
 #include "AppDelegate.h"
 #include "Bridge/JavaHost.h"
+#include "DataFolders.h"
 #include "Demo.h"
 #include "InputRecorder.h"
 #include "LaunchChecks.h"
@@ -307,9 +308,13 @@ int main(int argc, char** argv)
     if (!options.scriptFile.empty() && !readScriptFile(options.scriptFile, script, error))
         return usageError(error);
     engine::FileUtils& files = engine::FileUtils::getInstance();
-    if (!checkBeforeLaunch(options, script, options.resourceDir.empty() ? files.getResourceRoot() : options.resourceDir,
-                           error))
+    const DataFolders data = findDataBeside(runningExecutable());
+    const std::string resources = options.resourceDir.empty() ? data.resources : options.resourceDir;
+    if (resources.empty())
+        return usageError("no game data beside the program (../share/shyglimpse); name it with --resources DIR");
+    if (!checkBeforeLaunch(options, script, resources, error))
         return usageError(error);
+    files.setResourceRoot(resources);
     installLogFilter(options);
     if (runsStageTool(options))
         return runStageTool(options, std::cout, std::cerr);
@@ -326,8 +331,6 @@ int main(int argc, char** argv)
         tracer = std::make_unique<TraceWriter>(traceOut);
     }
 
-    if (!options.resourceDir.empty())
-        files.setResourceRoot(options.resourceDir);
     ScratchDirectory scratch;
     if (needsScratchProgress(options)) {
         if (!scratch.create(error))
@@ -336,12 +339,20 @@ int main(int argc, char** argv)
     }
     if (!options.writableDir.empty())
         files.setWritablePath(options.writableDir);
+    // The host acts (clipboard, opener, progress) only for a player in the window;
+    // scripted, headless and demo runs only record. It reads the progress from the store's file.
+    const bool playerWindow =
+        !options.headless && !options.demo && options.scriptFile.empty() && options.screenshotFile.empty();
+    setenv("SHYGLIMPSE_HOST_ACTS", playerWindow ? "1" : "0", 1);
+    setenv("SHYGLIMPSE_SAVE", (files.getWritablePath() + "UserDefault.xml").c_str(), 1);
     if (options.host == "java" && !startJavaHost(error, options.verbose))
         std::fprintf(stderr, "shyglimpse: no Java host (%s); host requests are only logged\n", error.c_str());
     if (options.demo)
         return runDemo(options, *seed, tracer.get());
     if (!options.headless) {
-        engine::TextureCache::getInstance().setCookedRoot(engine::TextureCache::getBuiltCookedRoot());
+        // The cooked pictures belong to the data they lie beside; other data is read from its PNGs.
+        if (files.getResourceRoot() == data.resources)
+            engine::TextureCache::getInstance().setCookedRoot(data.cooked);
         std::unique_ptr<engine::DesktopRunner> window =
             engine::DesktopRunner::create("Shy Glimpse", options.frameSize, error,
                                           [&options] { return openAudio(options.verbose); }, !options.frameSizeGiven);

@@ -1,5 +1,7 @@
 #include "engine/backends/desktop/DesktopWindow.h"
 
+#include "engine/backends/desktop/WindowManagerCheck.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -146,12 +148,34 @@ void DesktopWindow::swapBuffers()
 
 void DesktopWindow::toggleFullScreen()
 {
-    SDL_SetWindowFullscreen(m_window, isFullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (m_coversDisplay) {
+        SDL_SetWindowSize(m_window, m_windowed.w, m_windowed.h);
+        SDL_SetWindowPosition(m_window, m_windowed.x, m_windowed.y);
+        SDL_SetWindowBordered(m_window, SDL_TRUE);
+        m_coversDisplay = false;
+        return;
+    }
+    if (isFullScreen() || hasWindowManager(m_window)) {
+        SDL_SetWindowFullscreen(m_window, isFullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    // With no window manager to ask, the window covers its display itself: the
+    // server then resizes it at once, and SDL hears of its true size.
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(m_window), 0), &display) != 0)
+        return;
+    SDL_GetWindowPosition(m_window, &m_windowed.x, &m_windowed.y);
+    SDL_GetWindowSize(m_window, &m_windowed.w, &m_windowed.h);
+    SDL_SetWindowBordered(m_window, SDL_FALSE);
+    SDL_SetWindowPosition(m_window, display.x, display.y);
+    SDL_SetWindowSize(m_window, display.w, display.h);
+    SDL_RaiseWindow(m_window);
+    m_coversDisplay = true;
 }
 
 bool DesktopWindow::isFullScreen() const
 {
-    return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return m_coversDisplay || (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void DesktopWindow::setIcon(int side, const std::vector<std::uint8_t>& rgba)

@@ -41,6 +41,8 @@ public:
     SDL_Window* getSDLWindow() const { return m_window; }
 
     void swapBuffers();
+    // Full screen through the window manager; on a bare X server, where there is
+    // none (WindowManagerCheck.h), the window is moved and sized over its display.
     void toggleFullScreen();
     bool isFullScreen() const;
     // `rgba`: side x side pixels, 8-bit RGBA rows, top row first, straight alpha.
@@ -57,6 +59,11 @@ private:
     GLFunctions m_gl;
     std::string m_description;
     bool m_gles = true;
+    // Covering the display by itself, and where it stood before (screen coordinates).
+    bool m_coversDisplay = false;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } m_windowed;
 };
 
 } // namespace engine

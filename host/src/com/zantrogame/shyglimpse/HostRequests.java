@@ -56,7 +56,7 @@ public final class HostRequests {
     }
 
     // UTF-8 whatever the locale, so Japanese texts print as they are.
-    private static PrintStream echoStream() {
+    static synchronized PrintStream echoStream() {
         if (out == null) {
             try {
                 out = new PrintStream(new FileOutputStream(FileDescriptor.err), true, "UTF-8");

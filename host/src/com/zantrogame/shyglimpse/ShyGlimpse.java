@@ -11,6 +11,8 @@ public final class ShyGlimpse {
         System.loadLibrary("shyglimpse");
     }
 
+    private static final DesktopActions desktop = DesktopActions.fromEnvironment(HostRequests.echoStream());
+
     private ShyGlimpse() {}
 
     public static native float windowSizeX();
@@ -32,6 +34,7 @@ public final class ShyGlimpse {
 
     public static void rankingShowLeaderBoard(int board) {
         HostRequests.record("rankingShowLeaderBoard", board);
+        desktop.showRanking();
     }
 
     public static void rankingReportScore(long value, int board) {
@@ -40,10 +43,12 @@ public final class ShyGlimpse {
 
     public static void launchWebView(String page) {
         HostRequests.record("launchWebView", page);
+        desktop.openPage(page);
     }
 
     public static void addWebView(String page) {
         HostRequests.record("addWebView", page);
+        desktop.openPage(page);
     }
 
     public static void closeWebView() {
@@ -52,14 +57,17 @@ public final class ShyGlimpse {
 
     public static void launchTwitter(int kind, long value, String text) {
         HostRequests.record("launchTwitter", kind, value, text);
+        desktop.share(text);
     }
 
     public static void launchTwitterWithMessage(String text) {
         HostRequests.record("launchTwitterWithMessage", text);
+        desktop.share(text);
     }
 
     public static void launchTwitterWithImage(String text, String imagePath) {
         HostRequests.record("launchTwitterWithImage", text, imagePath);
+        desktop.share(text);
     }
 
     public static void showReviewPopup() {
@@ -113,10 +121,12 @@ public final class ShyGlimpse {
 
     public static void oauthLaunchTwitterWithMessage(String text) {
         HostRequests.record("oauthLaunchTwitterWithMessage", text);
+        desktop.share(text);
     }
 
     public static void oauthLaunchTwitterWithImage(String text, String imagePath) {
         HostRequests.record("oauthLaunchTwitterWithImage", text, imagePath);
+        desktop.share(text);
     }
 
     public static boolean getIsConnected() {
