@@ -38,6 +38,8 @@ HostHandler setHostHandler(HostHandler handler);
 bool hasHostHandler();
 // The handler's answer; false, with one error line, without a handler.
 bool callHost(const HostCall& call);
+// How that error line starts, for programs that run without a host on purpose.
+inline constexpr const char* kNoHostLinePrefix = "error: host: no host: ";
 
 // The arguments as a JSON array: numbers as numbers (a float with the digits that
 // read back as itself, non-finite ones as null), strings escaped, null strings as null.
