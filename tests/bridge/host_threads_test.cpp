@@ -2,81 +2,51 @@
 // each one takes effect on the engine's thread, at the start of a tick, in the
 // order the calls came, and nothing of the engine is touched from elsewhere.
 
-#include "JvmTest.h"
+#include "HostRouteTest.h"
+#include "LaunchedGame.h"
 
-#include "AppDelegate.h"
-#include "Bridge/HostCallbacks.h"
 #include "GameScene.h"
-#include "Utils/SoundManager.h"
 
-#include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/JniHelper.h"
-#include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EngineThread.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <thread>
 
 using namespace engine;
 
 namespace {
 
-enum class Route { Java, Direct };
-
 constexpr int kRounds = 300;
 
-class HostThreads : public JvmTest, public ::testing::WithParamInterface<Route> {
+class HostThreads : public HostRouteTest {
 protected:
     void SetUp() override
     {
-        if (GetParam() == Route::Java)
-            requireJava();
+        HostRouteTest::SetUp();
         if (IsSkipped())
             return;
-        startCapture();
-        std::string pattern = (std::filesystem::temp_directory_path() / "host_threads_test.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        writable = pattern;
-        FileUtils::getInstance().setWritablePath(writable);
-        UserDefault::destroyInstance();
-        SoundManager::destroyInstance();
-        runner = std::make_unique<HeadlessRunner>(Size(640, 1136));
-        app = std::make_unique<AppDelegate>();
-        ASSERT_TRUE(runner->launch(*app));
-        runner->step();
+        launched.launch(Size(640, 1136));
+        runner = launched.runner.get();
         auto* game = GameScene::sceneWithGameMode(GameMode::Normal, 1);
         Director::getInstance()->replaceScene(game);
         runner->step(30);
         game->gameStart();
         EventDispatcher* events = Director::getInstance()->getEventDispatcher();
         events->addEventListenerWithFixedPriority(
-            EventListenerCustom::create("ShareDeHint", [this](EventCustom*) { onEvent("hint"); }), 1);
+            EventListenerCustom::create("ShareDeHint", [this](EventCustom*) { onEvent(hints); }), 1);
         events->addEventListenerWithFixedPriority(
-            EventListenerCustom::create("XXXXX", [this](EventCustom*) { onEvent("tweet"); }), 1);
+            EventListenerCustom::create("XXXXX", [this](EventCustom*) { onEvent(tweets); }), 1);
         takeLog();
     }
-    void TearDown() override
-    {
-        runner.reset();
-        app.reset();
-        UserDefault::destroyInstance();
-        SoundManager::destroyInstance();
-        if (!writable.empty())
-            std::filesystem::remove_all(writable);
-        JvmTest::TearDown();
-    }
 
-    void onEvent(const char* name)
+    void onEvent(int& count)
     {
-        EXPECT_TRUE(EngineThread::isCurrent()) << name << " dispatched off the engine's thread";
-        ++(std::string(name) == "hint" ? hints : tweets);
+        EXPECT_TRUE(EngineThread::isCurrent()) << "an event dispatched off the engine's thread";
+        ++count;
     }
 
     // What the host's own thread does: every call-back, over and over, as the host would make them.
@@ -84,29 +54,21 @@ protected:
     {
         for (int round = 0; round < kRounds; ++round) {
             const bool achieved = round % 3 != 0;
-            if (GetParam() == Route::Java) {
-                JavaTestVM::callWithBoolean(BridgeSettings::hintClassPath(), "hintNormCompleted", achieved);
-                JavaTestVM::callWithBoolean(BridgeSettings::tweetClassPath(), "tweetCompleted", achieved);
-                width = JavaTestVM::callFloat(BridgeSettings::defaultHostClassPath(), "windowSizeX");
-                height = JavaTestVM::callFloat(BridgeSettings::defaultHostClassPath(), "windowSizeY");
-            } else {
-                HostCallbacks::hintNormCompleted(achieved);
-                HostCallbacks::tweetCompleted(achieved);
-                width = HostCallbacks::windowSizeX();
-                height = HostCallbacks::windowSizeY();
-            }
+            hintNormCompleted(achieved);
+            tweetCompleted(achieved);
+            width = windowSize("windowSizeX");
+            height = windowSize("windowSizeY");
         }
 #if SHYGLIMPSE_HAVE_JNI
-        // A thread of the host's own that the JVM knows, as a phone's UI thread is.
+        // Through Java the thread is one the JVM knows, as a phone's UI thread is.
         if (GetParam() == Route::Java)
             JniHelper::getJavaVM()->DetachCurrentThread();
 #endif
         done = true;
     }
 
-    std::unique_ptr<HeadlessRunner> runner;
-    std::unique_ptr<AppDelegate> app;
-    std::string writable;
+    LaunchedGame launched;
+    HeadlessRunner* runner = nullptr;
     int hints = 0;
     int tweets = 0;
 };
@@ -149,7 +111,6 @@ TEST_P(HostThreads, EveryCallBackFromTheHostsThreadTakesEffectOnTheEnginesThread
     EXPECT_EQ(log.size(), static_cast<std::size_t>(kRounds * 6)) << "in " << ticks << " ticks";
 }
 
-INSTANTIATE_TEST_SUITE_P(Bridge, HostThreads, ::testing::Values(Route::Java, Route::Direct),
-                         [](const auto& info) { return info.param == Route::Java ? "ThroughJava" : "Direct"; });
+INSTANTIATE_TEST_SUITE_P(Bridge, HostThreads, ::testing::Values(Route::Java, Route::Direct), routeName);
 
 } // namespace
