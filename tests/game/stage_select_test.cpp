@@ -296,12 +296,12 @@ TEST_F(StageSelectTest, TheFirstPressThatLeavesWinsTheFrame)
     struct PressCase {
         const char* what;
         int first, second; // stage buttons; 0 is the back button
-        Calls host;
+        HostRequests host;
         Calls audio;
     };
     const PressCase cases[] = {
-        {"a stage twice", 1, 1, {"host reportFlurryWithEvent"}, {"stopMusic release=0", kEnter}},
-        {"a stage, then another", 1, 2, {"host reportFlurryWithEvent"}, {"stopMusic release=0", kEnter}},
+        {"a stage twice", 1, 1, {{"reportFlurryWithEvent", {"T_GAME_START"}}}, {"stopMusic release=0", kEnter}},
+        {"a stage, then another", 1, 2, {{"reportFlurryWithEvent", {"T_GAME_START"}}}, {"stopMusic release=0", kEnter}},
         {"back twice", 0, 0, {}, {kEnter}},
         {"back, then a stage", 0, 1, {}, {kEnter}},
     };

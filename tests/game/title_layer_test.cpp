@@ -620,18 +620,17 @@ TEST_F(TitleScreen, TwoPressesInOneFrameRunTheButtonOncePerPress)
     struct PressCase {
         const char* name;
         int menu, tag;
-        std::vector<std::string> host; // after both presses
+        HostRequests host; // after both presses
         std::size_t effects;
     };
+    const HostRequests ranking = {
+        {"rankingShowLeaderBoard", {1}}, {"reportFlurryWithEvent", {"T_WORLD_RANKING"}}, {"showOptionalAdRank", {}}};
     const PressCase cases[] = {
         // Leaves the screen: the second press would build a second stage select.
-        {"start", 7, 12, {"reportFlurryWithEvent"}, 1},
+        {"start", 7, 12, {{"reportFlurryWithEvent", {"T_GAME_START"}}}, 1},
         // Waits for its capture: the second press would open a second composer.
-        {"twitter", 9, 18, {"reportFlurryWithEvent", "showIndicator"}, 1},
-        {"ranking", 7, 13,
-         {"rankingShowLeaderBoard", "reportFlurryWithEvent", "showOptionalAdRank", "rankingShowLeaderBoard",
-          "reportFlurryWithEvent", "showOptionalAdRank"},
-         2},
+        {"twitter", 9, 18, {{"reportFlurryWithEvent", {"T_TWITTER"}}, {"showIndicator", {}}}, 1},
+        {"ranking", 7, 13, {ranking[0], ranking[1], ranking[2], ranking[0], ranking[1], ranking[2]}, 2},
     };
     for (const PressCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -649,11 +648,11 @@ TEST_F(TitleScreen, ShareTakesAPressAgainOnceTheCaptureHasAnswered)
     openTitle();
     tapItem(9, 18);
     runner->step();
-    EXPECT_EQ(takeHostCalls(),
-              (std::vector<std::string>{"reportFlurryWithEvent", "showIndicator", "hideIndicator",
-                                        "launchTwitterWithMessage"}));
+    const HostRequests pressed = {{"reportFlurryWithEvent", {"T_TWITTER"}}, {"showIndicator", {}}};
+    EXPECT_EQ(takeHostCalls(), (HostRequests{pressed[0], pressed[1], {"hideIndicator", {}},
+                                             {"launchTwitterWithMessage", {kShareText}}}));
     tapItem(9, 18);
-    EXPECT_EQ(takeHostCalls(), (std::vector<std::string>{"reportFlurryWithEvent", "showIndicator"}));
+    EXPECT_EQ(takeHostCalls(), pressed);
     runner->step();
 }
 
