@@ -12,6 +12,7 @@
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/HostChannel.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
 
@@ -40,7 +41,7 @@ public:
     ErrorLines(std::ostream& err, bool verbose)
     {
         previous = engine::setLogSink([this, &err, verbose](const std::string& line) {
-            if (startsWith(line, "error: jni: ") || (!verbose && !isWarningOrError(line)))
+            if (startsWith(line, engine::kNoHostLinePrefix) || (!verbose && !isWarningOrError(line)))
                 return;
             err << line << "\n";
             if (startsWith(line, "error: ") && !startsWith(line, "error: stage: "))

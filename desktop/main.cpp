@@ -24,6 +24,7 @@
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/HostChannel.h"
 #include "engine/sprites/TextureCache.h"
 
 #include <cstdio>
@@ -113,7 +114,7 @@ void installLogFilter(const ProgramOptions& options)
     engine::setLogSink([noHostByChoice](const std::string& line) {
         if (!isWarningOrError(line))
             return;
-        if (noHostByChoice && line.rfind("error: jni: no Java VM: ", 0) == 0)
+        if (noHostByChoice && line.rfind(engine::kNoHostLinePrefix, 0) == 0)
             return;
         std::fprintf(stderr, "%s\n", line.c_str());
     });

@@ -2,6 +2,7 @@
 // The scene graph: nodes, scenes, layers, the view, the scheduler, transitions and the director.
 #include "engine/scene/Director.h"
 #include "engine/scene/DrawingOrder.h"
+#include "engine/scene/EngineThread.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"

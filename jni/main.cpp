@@ -1,12 +1,13 @@
 // The native side's first code on Android. The host activity loads
 // libshyglimpse.so: JNI_OnLoad hands the Java VM and the app's class loader to
-// the engine's JNI utility, then the engine's Android glue calls
-// androidApplicationInit once before the launch, which creates the one
-// application object.
+// the engine's JNI utility and makes JNI the route of the host requests, then
+// the engine's Android glue calls androidApplicationInit once before the
+// launch, which creates the one application object.
 
 #include "AppDelegate.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/JniHelper.h"
+#include "engine/platform/JniHost.h"
 
 #include <android/log.h>
 
@@ -15,6 +16,7 @@ extern "C" {
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
 {
     engine::JniHelper::setJavaVM(vm);
+    engine::JniHost::install();
     // This thread loads the library for the activity and so sees the app's classes;
     // the engine's own threads will look them up through the activity's class loader.
     JNIEnv* env = engine::JniHelper::getEnv();

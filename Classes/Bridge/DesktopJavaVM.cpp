@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/JniHelper.h"
+#include "engine/platform/JniHost.h"
 
 #if SHYGLIMPSE_HAVE_JNI && !defined(__ANDROID__)
 #include <dlfcn.h>
@@ -155,6 +156,7 @@ bool DesktopJavaVM::start(const Settings& settings, std::string& reason)
         return false;
     }
     engine::JniHelper::setJavaVM(vm);
+    engine::JniHost::install();
     return true;
 }
 

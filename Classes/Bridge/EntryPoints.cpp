@@ -3,6 +3,7 @@
 #if SHYGLIMPSE_HAVE_JNI
 
 #include "Bridge/HostCallbacks.h"
+#include "engine/platform/JniHost.h"
 
 extern "C" {
 
@@ -29,8 +30,10 @@ JNIEXPORT void JNICALL SHYGLIMPSE_JNI_NAME(SHYGLIMPSE_JNI_TWEET, tweetCompleted)
 #ifndef __ANDROID__
 JNIEXPORT jint JNICALL JNI_OnLoad_shyglimpse(JavaVM* vm, void*)
 {
-    if (!engine::JniHelper::getJavaVM())
+    if (!engine::JniHelper::getJavaVM()) {
         engine::JniHelper::setJavaVM(vm);
+        engine::JniHost::install();
+    }
     return JNI_VERSION_1_8;
 }
 #endif

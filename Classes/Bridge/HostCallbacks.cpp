@@ -6,9 +6,16 @@
 #include "engine/actions/Sequence.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/EngineThread.h"
 #include "engine/scene/Scene.h"
 
+#include <atomic>
+
 namespace {
+
+// Written on the engine's thread at the launch, read by host threads; 0 until then.
+std::atomic<float> g_launchWidth{0};
+std::atomic<float> g_launchHeight{0};
 
 // The window size in design units, or nothing before the launch has made a director.
 bool launchedWindowSize(const char* query, engine::Size& size)
@@ -22,29 +29,39 @@ bool launchedWindowSize(const char* query, engine::Size& size)
     return true;
 }
 
-} // namespace
-
-float HostCallbacks::windowSizeX()
+float answerOnEngineThread(const char* query, bool wantsWidth)
 {
-    bridgeLog("windowSizeX");
+    bridgeLog("%s", query);
     engine::Size size;
-    if (!launchedWindowSize("windowSizeX", size))
+    if (!launchedWindowSize(query, size))
         return 0;
-    bridgeLog("windowSizeX %f", size.width);
-    return size.width;
+    const float answer = wantsWidth ? size.width : size.height;
+    bridgeLog("%s %f", query, answer);
+    return answer;
 }
 
-float HostCallbacks::windowSizeY()
+// The director is the engine thread's alone: another thread answers from what the
+// launch told the host, and leaves the log lines, which are the engine's too, to it.
+float answerElsewhere(const char* query, bool wantsWidth)
 {
-    bridgeLog("windowSizeY");
-    engine::Size size;
-    if (!launchedWindowSize("windowSizeY", size))
-        return 0;
-    bridgeLog("windowSizeY %f", size.height);
-    return size.height;
+    const float answer = (wantsWidth ? g_launchWidth : g_launchHeight).load();
+    engine::EngineThread::perform([query, answer] {
+        bridgeLog("%s", query);
+        if (answer == 0)
+            bridgeLog("%s before the launch: no window yet, answering 0", query);
+        else
+            bridgeLog("%s %f", query, answer);
+    });
+    return answer;
 }
 
-void HostCallbacks::hintNormCompleted(bool achieved)
+float answerWindowSize(const char* query, bool wantsWidth)
+{
+    return engine::EngineThread::isCurrent() ? answerOnEngineThread(query, wantsWidth)
+                                             : answerElsewhere(query, wantsWidth);
+}
+
+void completeHint(bool achieved)
 {
     if (!achieved) {
         bridgeLog("ヒントを得るためのノルマをこなしていない");
@@ -59,7 +76,7 @@ void HostCallbacks::hintNormCompleted(bool achieved)
     director->getEventDispatcher()->dispatchCustomEvent("ShareDeHint");
 }
 
-void HostCallbacks::tweetCompleted(bool achieved)
+void completeTweet(bool achieved)
 {
     if (!achieved) {
         bridgeLog("ツイートのノルマをこなしていない");
@@ -73,4 +90,26 @@ void HostCallbacks::tweetCompleted(bool achieved)
     engine::CallFunc* dispatch = engine::CallFunc::create(
         [] { engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("XXXXX"); });
     scene->runAction(engine::Sequence::create(engine::DelayTime::create(0.1f), dispatch, nullptr));
+}
+
+} // namespace
+
+float HostCallbacks::windowSizeX() { return answerWindowSize("windowSizeX", true); }
+
+float HostCallbacks::windowSizeY() { return answerWindowSize("windowSizeY", false); }
+
+void HostCallbacks::hintNormCompleted(bool achieved)
+{
+    engine::EngineThread::perform([achieved] { completeHint(achieved); });
+}
+
+void HostCallbacks::tweetCompleted(bool achieved)
+{
+    engine::EngineThread::perform([achieved] { completeTweet(achieved); });
+}
+
+void HostCallbacks::setLaunchWindowSize(float width, float height)
+{
+    g_launchWidth = width;
+    g_launchHeight = height;
 }

@@ -1,10 +1,8 @@
 #include "Bridge/HostRequest.h"
 
 #include "Bridge/BridgeSettings.h"
-#include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/platform/HostChannel.h"
-#include "engine/platform/JniHelper.h"
 
 HostRequest::HostRequest(const char* method, const char* signature) : m_method(method), m_signature(signature) {}
 
@@ -36,7 +34,7 @@ namespace {
 
 // Every request passes here on its way to the host, whichever host there is.
 void traceRequest(const char* method, const char* signature,
-                  const std::vector<std::variant<float, int, std::int64_t, const char*>>& arguments)
+                  const std::vector<engine::HostArgument>& arguments)
 {
     if (!engine::isTracing())
         return;
@@ -71,78 +69,7 @@ bool HostRequest::ask()
     return call(true);
 }
 
-#if SHYGLIMPSE_HAVE_JNI
-
-namespace {
-
-// Fills one jvalue per argument; strings become local references listed in
-// `strings` so that they can be released after the call.
-bool toJavaArguments(JNIEnv* env, const std::vector<std::variant<float, int, std::int64_t, const char*>>& arguments,
-                     std::vector<jvalue>& values, std::vector<jstring>& strings)
-{
-    for (const auto& argument : arguments) {
-        jvalue value{};
-        if (const float* f = std::get_if<float>(&argument)) {
-            value.f = *f;
-        } else if (const int* i = std::get_if<int>(&argument)) {
-            value.i = *i;
-        } else if (const std::int64_t* j = std::get_if<std::int64_t>(&argument)) {
-            value.j = *j;
-        } else {
-            const char* text = std::get<const char*>(argument);
-            jstring string = engine::JniHelper::newStringUTF8(env, text);
-            if (text && !string)
-                return false;
-            if (string)
-                strings.push_back(string);
-            value.l = string;
-        }
-        values.push_back(value);
-    }
-    return true;
-}
-
-} // namespace
-
 bool HostRequest::call(bool wantsAnswer)
 {
-    const char* classPath = BridgeSettings::hostClassPath();
-    engine::JniMethodInfo info;
-    if (!engine::JniHelper::getStaticMethodInfo(info, classPath, m_method, m_signature))
-        return false;
-    JNIEnv* env = info.env;
-    std::vector<jvalue> values;
-    std::vector<jstring> strings;
-    bool answer = false;
-    if (toJavaArguments(env, m_arguments, values, strings)) {
-        if (wantsAnswer)
-            answer = env->CallStaticBooleanMethodA(info.classID, info.methodID, values.data()) == JNI_TRUE;
-        else
-            env->CallStaticVoidMethodA(info.classID, info.methodID, values.data());
-        if (const std::string error = engine::JniHelper::takeException(env); !error.empty()) {
-            engine::logError("bridge", "%s.%s %s threw %s", classPath, m_method, m_signature, error.c_str());
-            answer = false;
-        }
-    } else {
-        engine::logError("bridge", "%s.%s %s not called: its arguments could not be made", classPath, m_method,
-                         m_signature);
-    }
-    for (jstring string : strings)
-        env->DeleteLocalRef(string);
-    env->DeleteLocalRef(info.classID);
-    return answer;
+    return engine::callHost({BridgeSettings::hostClassPath(), m_method, m_signature, m_arguments, wantsAnswer});
 }
-
-#else
-
-bool HostRequest::call(bool wantsAnswer)
-{
-    // A host without Java (the web page's) takes the request where one is installed.
-    if (engine::hasHostHandler())
-        return engine::callHost({m_method, m_signature, m_arguments, wantsAnswer});
-    engine::logError("bridge", "built without JNI: %s.%s %s not called", BridgeSettings::hostClassPath(), m_method,
-                     m_signature);
-    return false;
-}
-
-#endif

@@ -2,13 +2,14 @@
 // One request to the host activity: a static method of the host class, named
 // with its JNI signature, and its arguments in signature order.
 //
-// `send` calls a void method, `ask` a boolean one. Lookup, host strings and the
-// class reference live only for the call; whatever fails (no VM, no class, no
-// method, a Java exception in the host) ends in one log line, no pending Java
-// exception, and for `ask` the answer false.
+// `send` calls a void method, `ask` a boolean one. Every request goes the one
+// route of the engine's host channel (engine/platform/HostChannel.h) to whichever
+// host handler is installed: JNI, the page's host, or a test's recorder. Whatever
+// fails ends in one log line, and for `ask` the answer false.
+
+#include "engine/platform/HostChannel.h"
 
 #include <cstdint>
-#include <variant>
 #include <vector>
 
 class HostRequest {
@@ -25,11 +26,9 @@ public:
     bool ask();
 
 private:
-    using Argument = std::variant<float, int, std::int64_t, const char*>;
-
     bool call(bool wantsAnswer);
 
     const char* m_method;
     const char* m_signature;
-    std::vector<Argument> m_arguments;
+    std::vector<engine::HostArgument> m_arguments;
 };

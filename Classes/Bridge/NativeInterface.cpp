@@ -1,11 +1,13 @@
 #include "Bridge/NativeInterface.h"
 
+#include "Bridge/HostCallbacks.h"
 #include "Bridge/HostRequest.h"
 
 extern "C" {
 
 void setWindowSize(float width, float height)
 {
+    HostCallbacks::setLaunchWindowSize(width, height);
     HostRequest("setWindowSize", "(FF)V").withFloat(width).withFloat(height).send();
 }
 

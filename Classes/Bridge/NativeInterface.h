@@ -1,11 +1,13 @@
 #pragma once
-// Requests from the game to the Java host activity. Each function calls one
-// static method of the host activity class through JNI, on the main thread,
-// and returns when the host's method has returned.
+// Requests from the game to the Java host activity. Each function builds one
+// call of a static method of the host activity class and hands it to the host
+// channel (engine/platform/HostChannel.h): JNI on the phone and the desktop, the
+// page's host in the browser, a recorder in tests. Made on the engine's thread,
+// it returns when the host has served it.
 //
-// A request the host cannot serve (no Java VM, no host class, no such method,
-// or a Java exception thrown by the method) is a no-op with one log line; the
-// caller goes on as if it had been served, and a question answers false.
+// A request the host cannot serve (no host, no Java VM, no host class, no such
+// method, or a Java exception thrown by the method) is a no-op with one log line;
+// the caller goes on as if it had been served, and a question answers false.
 // Strings are UTF-8 and reach the host unchanged, emoji included.
 
 #include <cstdint>

@@ -1,6 +1,9 @@
 #include "engine/platform/HostChannel.h"
 
 #include "engine/base/JsonText.h"
+#include "engine/base/Log.h"
+
+#include <utility>
 
 
 namespace engine {
@@ -15,9 +18,9 @@ HostHandler& installedHandler()
 
 } // namespace
 
-void setHostHandler(HostHandler handler)
+HostHandler setHostHandler(HostHandler handler)
 {
-    installedHandler() = std::move(handler);
+    return std::exchange(installedHandler(), std::move(handler));
 }
 
 bool hasHostHandler()
@@ -28,7 +31,10 @@ bool hasHostHandler()
 bool callHost(const HostCall& call)
 {
     const HostHandler& handler = installedHandler();
-    return handler ? handler(call) : false;
+    if (handler)
+        return handler(call);
+    logError("host", "no host: %s.%s %s not called", call.hostClass, call.method, call.signature);
+    return false;
 }
 
 std::string hostArgumentsToJson(const std::vector<HostArgument>& arguments)

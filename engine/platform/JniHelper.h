@@ -6,12 +6,12 @@
 //
 // This is the one engine header with JNI types; only the engine and the game's
 // host bridge include it. Built without a JDK (SHYGLIMPSE_HAVE_JNI unset) it
-// keeps only its JNI-free part: there is never a VM, `isAvailable()` is false,
-// and the bridge compiles its requests to logged no-ops.
+// keeps only its JNI-free part: there is never a VM and `isAvailable()` is
+// false. Requests to the host go through JniHost.h, not through this.
 //
 // Promises: a failed lookup logs one line naming the class, the method and the
-// signature, and never leaves a Java exception pending. Everything runs on the
-// main thread; a thread that asks for its environment stays attached.
+// signature, and never leaves a Java exception pending. Requests are made on
+// the engine's thread; a thread that asks for its environment stays attached.
 
 #include <string>
 

@@ -7,6 +7,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/renderer/RenderBackend.h"
 #include "engine/renderer/ScreenCapture.h"
+#include "engine/scene/EngineThread.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/TransitionScene.h"
@@ -69,10 +70,12 @@ void Director::destroyInstance()
 Director::Director()
     : m_scheduler(new Scheduler()), m_actionManager(new ActionManager()), m_eventDispatcher(new EventDispatcher())
 {
+    EngineThread::adoptCurrentThread();
 }
 
 Director::~Director()
 {
+    EngineThread::dropHandedOver();
     if (m_runningScene) {
         m_runningScene->onExitTransitionDidStart();
         m_runningScene->onExit();
@@ -203,6 +206,7 @@ void Director::resume()
 
 void Director::mainLoop(float deltaSeconds)
 {
+    EngineThread::runHandedOver();
     ++m_totalFrames;
     if (!m_paused) {
         m_actionManager->update(deltaSeconds);

@@ -1,7 +1,8 @@
 #pragma once
 // The director: owns the running scene, the view, the clock and the per-tick order.
 //
-// One tick (`mainLoop`) does, in this order: the running actions step, the
+// One tick (`mainLoop`) does, in this order: what other threads handed to the
+// engine's thread runs (see EngineThread.h); the running actions step, the
 // per-frame callbacks run, the interval callbacks whose time has come run (all
 // three skipped while paused); a pending scene replacement takes effect; the
 // installed render backend draws the running scene (see RenderBackend.h) and

@@ -1,6 +1,5 @@
-#include "JvmTest.h"
+#include "HostRouteTest.h"
 
-#include "Bridge/HostCallbacks.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -9,47 +8,18 @@
 
 namespace {
 
-// The host's calls reach the core through the JVM (by their exported JNI
-// names, as on the device) or, where there is no JVM, directly.
-enum class Route { Java, Direct };
-
-class EntryPoints : public JvmTest, public ::testing::WithParamInterface<Route> {
+class EntryPoints : public HostRouteTest {
 protected:
     void SetUp() override
     {
-        if (GetParam() == Route::Java)
-            requireJava();
+        HostRouteTest::SetUp();
         if (IsSkipped())
             return;
-        startCapture();
         m_runner.installView(320, 480);
         engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
             engine::EventListenerCustom::create("ShareDeHint", [this](engine::EventCustom*) { ++m_hints; }), 1);
         engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
             engine::EventListenerCustom::create("XXXXX", [this](engine::EventCustom*) { ++m_tweets; }), 1);
-    }
-
-    float windowSize(const char* method)
-    {
-        if (GetParam() == Route::Java)
-            return JavaTestVM::callFloat(BridgeSettings::defaultHostClassPath(), method);
-        return std::string(method) == "windowSizeX" ? HostCallbacks::windowSizeX() : HostCallbacks::windowSizeY();
-    }
-
-    void hintNormCompleted(bool achieved)
-    {
-        if (GetParam() == Route::Java)
-            JavaTestVM::callWithBoolean(BridgeSettings::hintClassPath(), "hintNormCompleted", achieved);
-        else
-            HostCallbacks::hintNormCompleted(achieved);
-    }
-
-    void tweetCompleted(bool achieved)
-    {
-        if (GetParam() == Route::Java)
-            JavaTestVM::callWithBoolean(BridgeSettings::tweetClassPath(), "tweetCompleted", achieved);
-        else
-            HostCallbacks::tweetCompleted(achieved);
     }
 
     engine::HeadlessRunner m_runner{engine::Size(640, 1136)};
@@ -127,7 +97,6 @@ TEST_P(EntryPoints, CallsBeforeTheLaunchAnswer0AndMakeNoDirector)
                                 "D/NativeInterface: ツイート完了"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Bridge, EntryPoints, ::testing::Values(Route::Java, Route::Direct),
-                         [](const auto& info) { return info.param == Route::Java ? "ThroughJava" : "Direct"; });
+INSTANTIATE_TEST_SUITE_P(Bridge, EntryPoints, ::testing::Values(Route::Java, Route::Direct), routeName);
 
 } // namespace

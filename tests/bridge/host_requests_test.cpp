@@ -2,6 +2,8 @@
 
 #include "Bridge/NativeInterface.h"
 #include "engine/platform/JniHelper.h"
+#include "engine/platform/JniHost.h"
+#include "support/RecordingHostHandler.h"
 
 #include <functional>
 
@@ -12,7 +14,9 @@ constexpr const char* kThrowingHost = "com/zantrogame/shyglimpse/testhosts/Throw
 
 struct Request {
     const char* hostMethod;
+    const char* signature;
     std::function<void()> send;
+    std::vector<HostValue> arguments;
     const char* recorded; // what the reference host records
 };
 
@@ -20,38 +24,47 @@ struct Request {
 const std::vector<Request>& allRequests()
 {
     static const std::vector<Request> requests = {
-        {"setWindowSize", [] { setWindowSize(320.0f, 568.5f); }, "setWindowSize(320.0, 568.5)"},
-        {"onSceneEnter", [] { onSceneEnter(4); }, "onSceneEnter(4)"},
-        {"rankingShowLeaderBoard", [] { rankingShowLeaderBoard(1); }, "rankingShowLeaderBoard(1)"},
-        {"rankingReportScore", [] { rankingReportScore(9000000000LL, 1); }, "rankingReportScore(9000000000, 1)"},
-        {"launchWebView", [] { launchWebView("applist"); }, "launchWebView(\"applist\")"},
-        {"addWebView", [] { addWebViewJNI("ページ"); }, "addWebView(\"ページ\")"},
-        {"closeWebView", [] { closeWebViewJNI(); }, "closeWebView()"},
-        {"launchTwitter", [] { launchTwitter(-2, -9000000000LL, "見つけた"); },
-         "launchTwitter(-2, -9000000000, \"見つけた\")"},
-        {"launchTwitterWithMessage", [] { launchTwitterWithMessage("シャイグリンプス 🎉"); },
-         "launchTwitterWithMessage(\"シャイグリンプス 🎉\")"},
-        {"launchTwitterWithImage", [] { launchTwitterWithImage("ステージ3クリア！", "images/share_image.png"); },
+        {"setWindowSize", "(FF)V", [] { setWindowSize(320.0f, 568.5f); }, {320.0f, 568.5f},
+         "setWindowSize(320.0, 568.5)"},
+        {"onSceneEnter", "(I)V", [] { onSceneEnter(4); }, {4}, "onSceneEnter(4)"},
+        {"rankingShowLeaderBoard", "(I)V", [] { rankingShowLeaderBoard(1); }, {1}, "rankingShowLeaderBoard(1)"},
+        {"rankingReportScore", "(JI)V", [] { rankingReportScore(9000000000LL, 1); }, {std::int64_t{9000000000LL}, 1},
+         "rankingReportScore(9000000000, 1)"},
+        {"launchWebView", "(Ljava/lang/String;)V", [] { launchWebView("applist"); }, {"applist"},
+         "launchWebView(\"applist\")"},
+        {"addWebView", "(Ljava/lang/String;)V", [] { addWebViewJNI("ページ"); }, {"ページ"}, "addWebView(\"ページ\")"},
+        {"closeWebView", "()V", [] { closeWebViewJNI(); }, {}, "closeWebView()"},
+        {"launchTwitter", "(IJLjava/lang/String;)V", [] { launchTwitter(-2, -9000000000LL, "見つけた"); },
+         {-2, std::int64_t{-9000000000LL}, "見つけた"}, "launchTwitter(-2, -9000000000, \"見つけた\")"},
+        {"launchTwitterWithMessage", "(Ljava/lang/String;)V", [] { launchTwitterWithMessage("シャイグリンプス 🎉"); },
+         {"シャイグリンプス 🎉"}, "launchTwitterWithMessage(\"シャイグリンプス 🎉\")"},
+        {"launchTwitterWithImage", "(Ljava/lang/String;Ljava/lang/String;)V",
+         [] { launchTwitterWithImage("ステージ3クリア！", "images/share_image.png"); },
+         {"ステージ3クリア！", "images/share_image.png"},
          "launchTwitterWithImage(\"ステージ3クリア！\", \"images/share_image.png\")"},
-        {"showReviewPopup", [] { showReviewPopup(); }, "showReviewPopup()"},
-        {"reportFlurryWithGameCount", [] { reportFlurryWithGameCount(12); }, "reportFlurryWithGameCount(12)"},
-        {"reportFlurryWithEvent", [] { reportFlurryWithEvent("E_Retry"); }, "reportFlurryWithEvent(\"E_Retry\")"},
-        {"showWallAd", [] { showWallAd(); }, "showWallAd()"},
-        {"showOptionalAd", [] { showInterstitialAdWithCount(3); }, "showOptionalAd(3)"},
-        {"showOptionalAdRank", [] { showInterstitialAdEveryTime(); }, "showOptionalAdRank()"},
-        {"showExitAd", [] { showExitAd(); }, "showExitAd()"},
-        {"showIndicator", [] { showIndicator(); }, "showIndicator()"},
-        {"hideIndicator", [] { hideIndicator(); }, "hideIndicator()"},
-        {"showHintAlert", [] { showHintAlert("ヒント", 2147483647); }, "showHintAlert(\"ヒント\", 2147483647)"},
-        {"showPopAdInterstitialWithTag", [] { showPopAdInterstitialWithTag("result"); },
-         "showPopAdInterstitialWithTag(\"result\")"},
-        {"showPopAdReviewRequestWithTag", [] { showPopAdReviewRequestWithTag("review"); },
-         "showPopAdReviewRequestWithTag(\"review\")"},
-        {"oauthLaunchTwitterWithMessage", [] { oauthLaunchTwitterWithMessage(""); },
+        {"showReviewPopup", "()V", [] { showReviewPopup(); }, {}, "showReviewPopup()"},
+        {"reportFlurryWithGameCount", "(I)V", [] { reportFlurryWithGameCount(12); }, {12},
+         "reportFlurryWithGameCount(12)"},
+        {"reportFlurryWithEvent", "(Ljava/lang/String;)V", [] { reportFlurryWithEvent("E_Retry"); }, {"E_Retry"},
+         "reportFlurryWithEvent(\"E_Retry\")"},
+        {"showWallAd", "()V", [] { showWallAd(); }, {}, "showWallAd()"},
+        {"showOptionalAd", "(I)V", [] { showInterstitialAdWithCount(3); }, {3}, "showOptionalAd(3)"},
+        {"showOptionalAdRank", "()V", [] { showInterstitialAdEveryTime(); }, {}, "showOptionalAdRank()"},
+        {"showExitAd", "()V", [] { showExitAd(); }, {}, "showExitAd()"},
+        {"showIndicator", "()V", [] { showIndicator(); }, {}, "showIndicator()"},
+        {"hideIndicator", "()V", [] { hideIndicator(); }, {}, "hideIndicator()"},
+        {"showHintAlert", "(Ljava/lang/String;I)V", [] { showHintAlert("ヒント", 2147483647); }, {"ヒント", 2147483647},
+         "showHintAlert(\"ヒント\", 2147483647)"},
+        {"showPopAdInterstitialWithTag", "(Ljava/lang/String;)V", [] { showPopAdInterstitialWithTag("result"); },
+         {"result"}, "showPopAdInterstitialWithTag(\"result\")"},
+        {"showPopAdReviewRequestWithTag", "(Ljava/lang/String;)Z", [] { showPopAdReviewRequestWithTag("review"); },
+         {"review"}, "showPopAdReviewRequestWithTag(\"review\")"},
+        {"oauthLaunchTwitterWithMessage", "(Ljava/lang/String;)V", [] { oauthLaunchTwitterWithMessage(""); }, {""},
          "oauthLaunchTwitterWithMessage(\"\")"},
-        {"oauthLaunchTwitterWithImage", [] { oauthLaunchTwitterWithImage("𠮷野家", "/tmp/result.png"); },
+        {"oauthLaunchTwitterWithImage", "(Ljava/lang/String;Ljava/lang/String;)V",
+         [] { oauthLaunchTwitterWithImage("𠮷野家", "/tmp/result.png"); }, {"𠮷野家", "/tmp/result.png"},
          "oauthLaunchTwitterWithImage(\"𠮷野家\", \"/tmp/result.png\")"},
-        {"getIsConnected", [] { getIsConnected(); }, "getIsConnected()"},
+        {"getIsConnected", "()Z", [] { getIsConnected(); }, {}, "getIsConnected()"},
     };
     return requests;
 }
@@ -59,6 +72,40 @@ const std::vector<Request>& allRequests()
 bool mentions(const std::string& line, const char* a, const char* b = "")
 {
     return line.find(a) != std::string::npos && line.find(b) != std::string::npos;
+}
+
+// The route every request takes, whatever the host: the channel's handler sees
+// the host class, the method, its signature and the arguments in signature order.
+TEST(HostRequestsThroughTheChannel, EveryRequestCarriesItsClassSignatureAndArguments)
+{
+    RecordingHostHandler host;
+    for (const Request& request : allRequests()) {
+        SCOPED_TRACE(request.hostMethod);
+        request.send();
+        const std::vector<RecordedHostCall> calls = host.takeCalls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].hostClass, BridgeSettings::defaultHostClassPath());
+        EXPECT_EQ(calls[0].signature, request.signature);
+        EXPECT_EQ(calls[0].request, (HostRequestSeen{request.hostMethod, request.arguments}));
+        EXPECT_EQ(calls[0].wantsAnswer, std::string(request.signature).back() == 'Z');
+    }
+}
+
+TEST(HostRequestsThroughTheChannel, QuestionsAnswerWhatTheHandlerAnswers)
+{
+    RecordingHostHandler host;
+    for (bool answer : {true, false}) {
+        host.answer = answer;
+        EXPECT_EQ(getIsConnected(), answer);
+        EXPECT_EQ(showPopAdReviewRequestWithTag("tag"), answer);
+        EXPECT_TRUE(getIsNeedToDisplay());
+    }
+    EXPECT_EQ(host.takeMethods(), (std::vector<std::string>{"getIsConnected", "showPopAdReviewRequestWithTag",
+                                                            "getIsConnected", "showPopAdReviewRequestWithTag"}));
+    BridgeSettings::setHostClassPath("com/example/OtherHost");
+    onSceneEnter(1);
+    BridgeSettings::setHostClassPath(nullptr);
+    EXPECT_EQ(host.takeCalls().at(0).hostClass, "com/example/OtherHost");
 }
 
 using HostRequests = JvmTest;
@@ -145,27 +192,33 @@ TEST_F(HostRequests, HostExceptionIsClearedLoggedAndTheCallReturns)
     EXPECT_TRUE(mentions(log[2], ".getIsConnected ()Z threw java.lang.IllegalStateException: network unknown"));
 }
 
-// As with --host none, or a build without a JDK: nothing reaches a host.
+// As with --host none (no handler), or a JNI host without a Java VM: nothing reaches a host.
 TEST(HostRequestsWithoutJava, AreLoggedNoOpsAndQuestionsAnswerFalse)
 {
+    const engine::HostHandler jni = [](const engine::HostCall& call) { return engine::JniHost::call(call); };
+    for (const engine::HostHandler& handler : {engine::HostHandler(), jni}) {
+        SCOPED_TRACE(handler ? "JNI without a VM" : "no host");
+        engine::HostHandler replaced = engine::setHostHandler(handler);
 #if SHYGLIMPSE_HAVE_JNI
-    JavaVM* vm = engine::JniHelper::getJavaVM();
-    engine::JniHelper::setJavaVM(nullptr);
+        JavaVM* vm = engine::JniHelper::getJavaVM();
+        engine::JniHelper::setJavaVM(nullptr);
 #endif
-    std::vector<std::string> log;
-    const engine::LogSink previous = engine::setLogSink([&log](const std::string& line) { log.push_back(line); });
-    showInterstitialAdWithCount(3);
-    const bool connected = getIsConnected();
-    const bool display = getIsNeedToDisplay();
-    engine::setLogSink(previous);
+        std::vector<std::string> log;
+        const engine::LogSink previous = engine::setLogSink([&log](const std::string& line) { log.push_back(line); });
+        showInterstitialAdWithCount(3);
+        const bool connected = getIsConnected();
+        const bool display = getIsNeedToDisplay();
+        engine::setLogSink(previous);
 #if SHYGLIMPSE_HAVE_JNI
-    engine::JniHelper::setJavaVM(vm);
+        engine::JniHelper::setJavaVM(vm);
 #endif
-    EXPECT_FALSE(connected);
-    EXPECT_TRUE(display);
-    ASSERT_EQ(log.size(), 2u);
-    EXPECT_TRUE(mentions(log[0], "com/zantrogame/shyglimpse/ShyGlimpse.showOptionalAd (I)V not called"));
-    EXPECT_TRUE(mentions(log[1], "com/zantrogame/shyglimpse/ShyGlimpse.getIsConnected ()Z not called"));
+        engine::setHostHandler(std::move(replaced));
+        EXPECT_FALSE(connected);
+        EXPECT_TRUE(display);
+        ASSERT_EQ(log.size(), 2u);
+        EXPECT_TRUE(mentions(log[0], "com/zantrogame/shyglimpse/ShyGlimpse.showOptionalAd (I)V not called"));
+        EXPECT_TRUE(mentions(log[1], "com/zantrogame/shyglimpse/ShyGlimpse.getIsConnected ()Z not called"));
+    }
 }
 
 } // namespace

@@ -1,22 +1,15 @@
 // What a play asks of the host, through the real Java VM, in the order asked.
 
 #include "JvmTest.h"
+#include "LaunchedGame.h"
 
-#include "AppDelegate.h"
 #include "GameLayer.h"
 #include "GameScene.h"
 #include "PauseLayer.h"
-#include "Utils/SoundManager.h"
 
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/menus/MenuItem.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
-
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 
 using namespace engine;
 
@@ -29,26 +22,8 @@ protected:
         JvmTest::SetUp();
         if (IsSkipped())
             return;
-        std::string pattern = (std::filesystem::temp_directory_path() / "play_host_test.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        writable = pattern;
-        FileUtils::getInstance().setWritablePath(writable);
-        UserDefault::destroyInstance();
-        SoundManager::destroyInstance();
-        runner = std::make_unique<HeadlessRunner>(Size(640, 960));
-        app = std::make_unique<AppDelegate>();
-        ASSERT_TRUE(runner->launch(*app));
-        runner->step();
-    }
-    void TearDown() override
-    {
-        runner.reset();
-        app.reset();
-        UserDefault::destroyInstance();
-        SoundManager::destroyInstance();
-        if (!writable.empty())
-            std::filesystem::remove_all(writable);
-        JvmTest::TearDown();
+        launched.launch(Size(640, 960));
+        runner = launched.runner.get();
     }
 
     GameScene* play(int stage)
@@ -68,9 +43,8 @@ protected:
         runner->tap(menu->convertToWorldSpace(item->getPosition()));
     }
 
-    std::unique_ptr<HeadlessRunner> runner;
-    std::unique_ptr<AppDelegate> app;
-    std::string writable;
+    LaunchedGame launched;
+    HeadlessRunner* runner = nullptr;
 };
 
 TEST_F(PlayHostRequests, LoadingPausingAndLeavingAPlayTellTheHostEachScreen)

@@ -1,5 +1,7 @@
 #include "engine/platform/HostChannel.h"
 
+#include "engine/base/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,9 +14,15 @@ namespace {
 using engine::HostArgument;
 using engine::HostCall;
 
+constexpr const char* kHost = "com/example/Host";
+
 class HostChannel : public ::testing::Test {
 protected:
-    void TearDown() override { engine::setHostHandler({}); }
+    void SetUp() override { m_replaced = engine::setHostHandler({}); }
+    void TearDown() override { engine::setHostHandler(std::move(m_replaced)); }
+
+private:
+    engine::HostHandler m_replaced;
 };
 
 TEST_F(HostChannel, ArgumentsBecomeOneJsonArray)
@@ -42,25 +50,39 @@ TEST_F(HostChannel, ArgumentsBecomeOneJsonArray)
 TEST_F(HostChannel, TheInstalledHandlerTakesEachCallAndAnswers)
 {
     const std::vector<HostArgument> arguments{"tag"};
-    EXPECT_FALSE(engine::hasHostHandler());
-    EXPECT_FALSE(engine::callHost({"getIsConnected", "()Z", arguments, true}));
-
     std::vector<std::string> heard;
-    engine::setHostHandler([&heard](const HostCall& call) {
-        heard.push_back(std::string(call.method) + " " + call.signature + " " + engine::hostArgumentsToJson(call.arguments)
-                        + (call.wantsAnswer ? " ask" : " send"));
+    const engine::HostHandler none = engine::setHostHandler([&heard](const HostCall& call) {
+        heard.push_back(std::string(call.hostClass) + "." + call.method + " " + call.signature + " "
+                        + engine::hostArgumentsToJson(call.arguments) + (call.wantsAnswer ? " ask" : " send"));
         return call.wantsAnswer;
     });
+    EXPECT_FALSE(none);
     EXPECT_TRUE(engine::hasHostHandler());
-    EXPECT_TRUE(engine::callHost({"showPopAdReviewRequestWithTag", "(Ljava/lang/String;)Z", arguments, true}));
-    EXPECT_FALSE(engine::callHost({"closeWebView", "()V", {}, false}));
-    EXPECT_EQ(heard, (std::vector<std::string>{"showPopAdReviewRequestWithTag (Ljava/lang/String;)Z [\"tag\"] ask",
-                                               "closeWebView ()V [] send"}));
+    EXPECT_TRUE(engine::callHost({kHost, "showPopAdReviewRequestWithTag", "(Ljava/lang/String;)Z", arguments, true}));
+    EXPECT_FALSE(engine::callHost({kHost, "closeWebView", "()V", {}, false}));
+    EXPECT_EQ(heard, (std::vector<std::string>{
+                         "com/example/Host.showPopAdReviewRequestWithTag (Ljava/lang/String;)Z [\"tag\"] ask",
+                         "com/example/Host.closeWebView ()V [] send"}));
 
-    engine::setHostHandler({});
+    // The one it replaces comes back, as a test's recorder gives the channel back.
+    const engine::HostHandler replaced = engine::setHostHandler({});
     EXPECT_FALSE(engine::hasHostHandler());
-    EXPECT_FALSE(engine::callHost({"getIsConnected", "()Z", arguments, true}));
-    EXPECT_EQ(heard.size(), 2u);
+    engine::setHostHandler(replaced);
+    engine::callHost({kHost, "showWallAd", "()V", {}, false});
+    EXPECT_EQ(heard.size(), 3u);
+}
+
+TEST_F(HostChannel, WithoutAHandlerACallIsOneErrorLineAndAnswersFalse)
+{
+    std::vector<std::string> log;
+    const engine::LogSink previous = engine::setLogSink([&log](const std::string& line) { log.push_back(line); });
+    const std::vector<HostArgument> arguments{3};
+    const bool answer = engine::callHost({kHost, "getIsConnected", "()Z", {}, true});
+    engine::callHost({kHost, "showOptionalAd", "(I)V", arguments, false});
+    engine::setLogSink(previous);
+    EXPECT_FALSE(answer);
+    EXPECT_EQ(log, (std::vector<std::string>{"error: host: no host: com/example/Host.getIsConnected ()Z not called",
+                                             "error: host: no host: com/example/Host.showOptionalAd (I)V not called"}));
 }
 
 } // namespace

@@ -2,12 +2,12 @@
 // The game launched headless on a frame of the test's choosing (640 x 960
 // pixels, a 320 x 480 window, unless it launches another), with a store of its
 // own, a recording audio backend, no sound manager yet and an empty scene
-// running. Host requests leave "not called" lines without a Java VM; the
-// fixture keeps the method of each as "host <method>", in order.
+// running. A recording host keeps every host request with its arguments.
 
 #include "AppDelegate.h"
 #include "support/StoreFixture.h"
 #include "support/RecordingAudioBackend.h"
+#include "support/RecordingHostHandler.h"
 
 #include "Utils/GameViewHelper.h"
 #include "Utils/SoundManager.h"
@@ -21,7 +21,6 @@
 #include "engine/sprites/SpriteFrameCache.h"
 
 #include <memory>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,11 +57,7 @@ protected:
         StoreFixture::SetUp();
         engine::FileUtils::getInstance().setResourceRoot(SHYGLIMPSE_RESOURCE_DIR);
         previousSink = engine::setLogSink([this](const std::string& line) {
-            static const std::regex request(R"(\.(\w+) \(.*\)\S* not called)");
-            std::smatch match;
-            if (std::regex_search(line, match, request))
-                hostCalls.push_back("host " + match[1].str());
-            else if (line.rfind("error:", 0) == 0)
+            if (line.rfind("error:", 0) == 0)
                 errors.push_back(line);
         });
         launch(engine::Size(640, 960));
@@ -85,7 +80,7 @@ protected:
         scene = engine::Scene::create();
         engine::Director::getInstance()->replaceScene(scene);
         runner->step();
-        hostCalls.clear();
+        host.takeCalls();
         errors.clear();
         audioCalls->clear();
     }
@@ -108,17 +103,12 @@ protected:
             call = call.substr(0, call.find(" id="));
         return calls;
     }
-    std::vector<std::string> takeHostCalls()
-    {
-        std::vector<std::string> calls;
-        calls.swap(hostCalls);
-        return calls;
-    }
+    HostRequests takeHostCalls() { return host.takeRequests(); }
 
     std::unique_ptr<engine::HeadlessRunner> runner;
     std::unique_ptr<AppDelegate> app;
     engine::Scene* scene = nullptr;
-    std::vector<std::string> hostCalls;
+    RecordingHostHandler host;
     std::vector<std::string> errors;
     std::shared_ptr<RecordingAudioBackend::Journal> audioCalls;
 

@@ -1,13 +1,13 @@
 #pragma once
 // The game launched headless on a frame the test chooses (pixels), with a store
 // of its own, a fresh sound manager over a recording audio backend, fresh screen
-// metrics, and the host requests and log lines of the run collected. Without a
-// Java VM each host request leaves a "not called" line naming its method; those
-// are kept as "host <method>".
+// metrics, and the host requests (with their arguments, by a recording host)
+// and log lines of the run collected.
 
 #include "AppDelegate.h"
 #include "support/StoreFixture.h"
 #include "support/RecordingAudioBackend.h"
+#include "support/RecordingHostHandler.h"
 
 #include "Utils/GameViewHelper.h"
 #include "Utils/SoundManager.h"
@@ -19,7 +19,6 @@
 #include "engine/scene.h"
 
 #include <memory>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,13 +31,7 @@ protected:
         engine::FileUtils::getInstance().setResourceRoot(SHYGLIMPSE_RESOURCE_DIR);
         SoundManager::destroyInstance();
         engine::AudioEngine::getInstance().reset();
-        previousSink = engine::setLogSink([this](const std::string& line) {
-            static const std::regex request(R"(\.(\w+) \(.*\)\S* not called)");
-            std::smatch match;
-            if (std::regex_search(line, match, request))
-                hostCalls.push_back(match[1].str());
-            logLines.push_back(line);
-        });
+        previousSink = engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
     }
     void TearDown() override
     {
@@ -74,7 +67,7 @@ protected:
         runner->step();
     }
 
-    std::vector<std::string> takeHostCalls() { return std::exchange(hostCalls, {}); }
+    HostRequests takeHostCalls() { return host.takeRequests(); }
     std::vector<std::string> takeAudioCalls() { return audioCalls ? std::exchange(*audioCalls, {}) : std::vector<std::string>(); }
     bool logged(const std::string& text) const
     {
@@ -86,7 +79,7 @@ protected:
 
     std::unique_ptr<engine::HeadlessRunner> runner;
     std::unique_ptr<AppDelegate> app;
-    std::vector<std::string> hostCalls;
+    RecordingHostHandler host;
     std::vector<std::string> logLines;
     std::shared_ptr<RecordingAudioBackend::Journal> audioCalls;
     engine::LogSink previousSink;

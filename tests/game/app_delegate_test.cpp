@@ -2,6 +2,7 @@
 #include "ResourceCatalogue.h"
 #include "Utils/SoundManager.h"
 #include "support/LogCapture.h"
+#include "support/RecordingHostHandler.h"
 #include "support/RecordingAudioBackend.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -40,16 +41,9 @@ protected:
         return false;
     }
 
-    bool loggedContaining(const std::string& text) const
-    {
-        for (const std::string& line : lines)
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-
     LogCapture log;
     std::vector<std::string>& lines = log.lines;
+    RecordingHostHandler host;
 };
 
 TEST_F(Launch, DesignSizeScaleAndWindowFollowTheFrame)
@@ -76,7 +70,9 @@ TEST_F(Launch, DesignSizeScaleAndWindowFollowTheFrame)
         EXPECT_EQ(director->getOpenGLView()->getTitle(), "Zantro Game");
         EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
         EXPECT_TRUE(logged(formatString("windowSize %f x %f", c.window.width, c.window.height)));
-        EXPECT_TRUE(loggedContaining("setWindowSize (FF)V")); // without a Java host the request is only logged
+        const HostRequests told = host.takeRequests();
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.front(), (HostRequestSeen{"setWindowSize", {c.window.width, c.window.height}}));
         EXPECT_NE(director->getRunningScene(), nullptr);
     }
 }

@@ -84,6 +84,16 @@ void expectNear(const Vec2& actual, const Vec2& expected, const char* what)
     EXPECT_NEAR(actual.y, expected.y, 1e-3) << what;
 }
 
+HostRequestSeen event(const char* key) { return {"reportFlurryWithEvent", {key}}; }
+
+// A share text: what the result says, the hashtag line, the store line with the build's store link.
+std::string shareText(const char* said)
+{
+    return std::string(said) + "\n#ザントロ #Zantro #シャイグリンプス" + "\n【Storeはコチラ☆】" + SHYGLIMPSE_STORE_LINK;
+}
+
+const char* const kShareImage = "images/share_image.png";
+
 class ClearLayerTest : public ScreenFixture {
 protected:
     // The result screen of a play of `stage`, built as the game flow does (the
@@ -116,10 +126,15 @@ protected:
         }
         return nullptr;
     }
-    bool hostCalled(const std::string& method) const
+    // How often the host was asked `method` since the last look, keeping the other requests.
+    int timesAsked(const std::string& method)
     {
-        return std::count(hostCalls.begin(), hostCalls.end(), "host " + method) > 0;
+        for (RecordedHostCall& call : host.takeCalls())
+            asked.push_back(call.request.method);
+        return static_cast<int>(std::count(asked.begin(), asked.end(), method));
     }
+
+    std::vector<std::string> asked;
 
     ClearLayer* layer = nullptr;
 };
@@ -259,11 +274,14 @@ TEST_F(ClearLayerTest, NewRecordBadgeParticlesAndReviewPrompt)
         SCOPED_TRACE(c.name);
         PrivateUserDefault::setNormalBestScore(1, c.normalBest);
         PrivateUserDefault::setPremiumBestScore(1, c.premiumBest);
-        hostCalls.clear();
+        host.takeCalls();
+        asked.clear();
         ASSERT_NE(show(true, 3, c.score, c.mode), nullptr);
         EXPECT_EQ(layer->getGameMode(), c.mode);
         EXPECT_EQ(layer->getScorePoint(), c.score);
-        EXPECT_EQ(hostCalls.front(), "host onSceneEnter");
+        const HostRequests entered = takeHostCalls();
+        ASSERT_FALSE(entered.empty());
+        EXPECT_EQ(entered.front(), (HostRequestSeen{"onSceneEnter", {2}}));
         EXPECT_EQ(layer->getChildByTag(ClearLayer::kTagNewRecord)->isVisible(), c.newRecord);
 
         Node* particles = layer->getChildByTag(ClearLayer::kTagParticle);
@@ -275,11 +293,11 @@ TEST_F(ClearLayerTest, NewRecordBadgeParticlesAndReviewPrompt)
         }
 
         runner->step(59);
-        EXPECT_FALSE(hostCalled("showReviewPopup"));
+        EXPECT_EQ(timesAsked("showReviewPopup"), 0);
         runner->step(2);
-        EXPECT_EQ(hostCalled("showReviewPopup"), c.newRecord);
+        EXPECT_EQ(timesAsked("showReviewPopup"), c.newRecord ? 1 : 0);
         runner->advance(2);
-        EXPECT_EQ(std::count(hostCalls.begin(), hostCalls.end(), "host showReviewPopup"), c.newRecord ? 1 : 0);
+        EXPECT_EQ(timesAsked("showReviewPopup"), c.newRecord ? 1 : 0);
     }
 }
 
@@ -290,7 +308,7 @@ TEST_F(ClearLayerTest, LeavingWithinASecondCancelsTheReviewPrompt)
     runner->advance(0.5);
     Director::getInstance()->replaceScene(Scene::create());
     runner->advance(2);
-    EXPECT_FALSE(hostCalled("showReviewPopup"));
+    EXPECT_EQ(timesAsked("showReviewPopup"), 0);
 }
 
 TEST_F(ClearLayerTest, EndOfTheEnteringTransitionCountsThePlay)
@@ -300,17 +318,19 @@ TEST_F(ClearLayerTest, EndOfTheEnteringTransitionCountsThePlay)
     Director::getInstance()->replaceScene(
         TransitionFade::create(0.3f, ClearLayer::sceneWithResult(GameMode::Normal, 0, true)));
     runner->step();
-    EXPECT_EQ(takeHostCalls(), Calls{"host onSceneEnter"});
+    EXPECT_EQ(takeHostCalls(), (HostRequests{{"onSceneEnter", {2}}}));
     EXPECT_EQ(PrivateUserDefault::getPlayCount(), 0);
     EXPECT_EQ(takeAudioCalls(), Calls{});
 
     runner->advance(0.35);
     EXPECT_EQ(PrivateUserDefault::getPlayCount(), 1);
-    EXPECT_EQ(takeHostCalls(), (Calls{"host reportFlurryWithGameCount", "host showOptionalAd"}));
+    EXPECT_EQ(takeHostCalls(), (HostRequests{{"reportFlurryWithGameCount", {1}}, {"showOptionalAd", {1}}}));
     EXPECT_EQ(takeAudioCalls(), Calls{"playMusic BGM_Result.mp3 loop=1"});
 
     ASSERT_NE(show(false, 3), nullptr);
     EXPECT_EQ(PrivateUserDefault::getPlayCount(), 2);
+    EXPECT_EQ(takeHostCalls(),
+              (HostRequests{{"onSceneEnter", {2}}, {"reportFlurryWithGameCount", {2}}, {"showOptionalAd", {2}}}));
     // Saved at once.
     EXPECT_EQ(restartStore().getIntegerForKey("ShyGlimpse_playCount", 0), 2);
 }
@@ -324,7 +344,7 @@ TEST_F(ClearLayerTest, ButtonsChangeTheSceneAndTellTheHost)
         bool cleared;
         int stage;
         const char* button;
-        Calls host;
+        HostRequests host;
         Calls audio;
         // The scene running after the fade; true when it is the expected one.
         std::function<bool(Scene*, Scene* result)> lands;
@@ -336,15 +356,22 @@ TEST_F(ClearLayerTest, ButtonsChangeTheSceneAndTellTheHost)
         };
     };
     const ButtonCase cases[] = {
-        {"title", true, 3, kTitle, {"host reportFlurryWithEvent", "host showOptionalAdRank"}, leaving,
+        {"title", true, 3, kTitle, {event("E_TITLE_BUTTON"), {"showOptionalAdRank", {}}}, leaving,
          [](Scene* running, Scene*) { return dynamic_cast<TitleLayer*>(running) != nullptr; }},
-        {"next after stage 3", true, 3, kNext, {"host reportFlurryWithEvent"}, leaving, playOf(4)},
-        {"retry after stage 10", true, 10, kRetry, {"host reportFlurryWithEvent"}, leaving, playOf(10)},
-        {"retry after a time-up", false, 3, kRetry, {"host reportFlurryWithEvent"}, leaving, playOf(3)},
-        {"stage select", false, 5, kSelect, {"host reportFlurryWithEvent"}, leaving,
+        {"next after stage 3", true, 3, kNext, {event("E_OTHER_BUTTON")}, leaving, playOf(4)},
+        {"retry after stage 10", true, 10, kRetry, {event("E_RETRY_BUTTON")}, leaving, playOf(10)},
+        {"retry after a time-up", false, 3, kRetry, {event("E_RETRY_BUTTON")}, leaving, playOf(3)},
+        {"stage select", false, 5, kSelect, {event("E_OTHER_BUTTON")}, leaving,
          [](Scene* running, Scene*) { return dynamic_cast<StageSelectLayer*>(running) != nullptr; }},
-        {"share", true, 3, kShare, {"host reportFlurryWithEvent", "host launchTwitterWithImage"}, staying,
-         [](Scene* running, Scene* result) { return running == result; }},
+        {"share after stage 3", true, 3, kShare,
+         {event("E_TWITTER"), {"launchTwitterWithImage", {shareText("ステージ3で見つけちゃった。。\nこっちを見ているのはだ〜れだっ！"), kShareImage}}},
+         staying, [](Scene* running, Scene* result) { return running == result; }},
+        {"share after stage 10", true, 10, kShare,
+         {event("E_TWITTER"), {"launchTwitterWithImage", {shareText("ステージ10で見つけちゃった。。\nこっちを見ているのはだ〜れだっ！"), kShareImage}}},
+         staying, [](Scene* running, Scene* result) { return running == result; }},
+        {"share after a time-up", false, 3, kShare,
+         {event("E_TWITTER"), {"launchTwitterWithImage", {shareText("あああぁぁああ！\nこっちを見ている奴は一体どこに..."), kShareImage}}},
+         staying, [](Scene* running, Scene* result) { return running == result; }},
     };
     for (const ButtonCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -372,7 +399,7 @@ TEST_F(ClearLayerTest, TheBackKeyDoesNothing)
     runner->keyPress(KeyCode::BACK);
     runner->advance(1);
     EXPECT_EQ(Director::getInstance()->getRunningScene(), result);
-    EXPECT_EQ(takeHostCalls(), Calls{});
+    EXPECT_EQ(takeHostCalls(), HostRequests{});
     EXPECT_EQ(takeAudioCalls(), Calls{});
 }
 
@@ -380,13 +407,13 @@ TEST_F(ClearLayerTest, APressTwiceInOneFrameLeavesOnce)
 {
     struct PressCase {
         const char* button;
-        Calls host;
+        HostRequests host;
         int stage; // of the play that follows; 0 for none
     };
     const PressCase cases[] = {
-        {kTitle, {"host reportFlurryWithEvent", "host showOptionalAdRank"}, 0},
+        {kTitle, {event("E_TITLE_BUTTON"), {"showOptionalAdRank", {}}}, 0},
         // A new play records its stage as it is built: a second press would start the one after.
-        {kNext, {"host reportFlurryWithEvent"}, 4},
+        {kNext, {event("E_OTHER_BUTTON")}, 4},
     };
     for (const PressCase& c : cases) {
         SCOPED_TRACE(c.button);

@@ -15,12 +15,14 @@
 #include "engine/sprites/SpriteFrame.h"
 
 #include "support/FrameLookups.h"
+#include "support/RecordingHostHandler.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 using namespace engine;
@@ -489,6 +491,68 @@ TEST_F(GameSceneTest, ThePlayStaysPausedAfterTheBackgroundOnlyWhileItRuns)
             game->restartTouched();
             EXPECT_FALSE(Director::getInstance()->isPaused());
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+class GameSceneHostTest : public PlayFixture {
+protected:
+    RecordingHostHandler host;
+};
+
+// The requests from a step of a play up to the result screen's entering, when it comes to that.
+HostRequests untilTheResultIsEntered(HostRequests requests)
+{
+    const HostRequestSeen entered{"onSceneEnter", {2}};
+    const auto end = std::find(requests.begin(), requests.end(), entered);
+    return HostRequests(requests.begin(), end == requests.end() ? end : end + 1);
+}
+
+TEST_F(GameSceneHostTest, EachStepOfAPlayTellsTheHost)
+{
+    const HostRequestSeen inPlay{"onSceneEnter", {4}};
+    const HostRequestSeen resultShown{"onSceneEnter", {2}};
+    struct Case {
+        const char* name;
+        int stage;
+        std::function<void(GameScene*)> step;
+        double seconds; // stepped after it
+        HostRequests host;
+    };
+    const Case cases[] = {
+        {"entering", 2, [](GameScene*) {}, 0, {inPlay}},
+        {"the loading layer's start button", 2, [](GameScene* game) { game->playTouched(); }, 0,
+         {inPlay, {"onSceneEnter", {0}}}},
+        {"pausing", 2, [](GameScene* game) { game->pauseGame(false); }, 0, {inPlay, inPlay}},
+        {"the pause menu's apps button", 2, [](GameScene* game) { game->moreAppsTouched(); }, 0,
+         {inPlay, {"launchWebView", {"zantro_appinfo"}}, {"reportFlurryWithEvent", {"P_ZANTRO_APPS"}}}},
+        {"a found target of stage 7", 7,
+         [](GameScene* game) {
+             game->gameStart();
+             game->gameEnd(true);
+         },
+         2.1, {inPlay, {"rankingReportScore", {std::int64_t{7}, 1}}, resultShown}},
+        {"a time-up in stage 3", 3,
+         [](GameScene* game) {
+             game->gameStart();
+             game->gameEnd(false);
+         },
+         3.1, {inPlay, resultShown}},
+    };
+    host.takeCalls();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameScene* game = runGameScene(c.stage);
+        c.step(game);
+        runner->step(ticksFor(c.seconds) + 1);
+        EXPECT_EQ(untilTheResultIsEntered(host.takeRequests()), c.host);
+        Director::getInstance()->resume();
+        runGameScene(1);
+        runner->step();
+        host.takeCalls();
     }
 }
 

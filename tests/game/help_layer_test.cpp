@@ -78,7 +78,7 @@ TEST_F(HelpPages, BackdropFillsTheWindowAndThePageKeepsItsProportions)
 
         HelpLayer* help = HelpLayer::create();
         ASSERT_NE(help, nullptr);
-        EXPECT_EQ(takeHostCalls(), std::vector<std::string>{"onSceneEnter"});
+        EXPECT_EQ(takeHostCalls(), (HostRequests{{"onSceneEnter", {3}}}));
         EXPECT_EQ(help->getBackSceneCode(), GameSceneCode::Title);
         EXPECT_EQ(help->getPageCount(), 1);
         EXPECT_EQ(help->getContentSize(), window);
@@ -119,10 +119,17 @@ TEST_F(HelpPages, BackdropFillsTheWindowAndThePageKeepsItsProportions)
 TEST_F(HelpPages, TheOpenerMayNameTheBackScene)
 {
     launch(Size(640, 960));
+    Scene* scene = Scene::create();
+    run(scene);
     HelpLayer* help = HelpLayer::createWithDefinedBackScene(GameSceneCode::Result);
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->getBackSceneCode(), GameSceneCode::Result);
-    EXPECT_EQ(takeHostCalls(), std::vector<std::string>{"onSceneEnter"});
+    EXPECT_EQ(takeHostCalls(), (HostRequests{{"onSceneEnter", {3}}}));
+    scene->addChild(help);
+    runner->step();
+    runner->tap(VisibleRect::center());
+    runner->advance(0.25);
+    EXPECT_EQ(takeHostCalls(), (HostRequests{{"onSceneEnter", {2}}})) << "closed, it names the opener's screen";
 }
 
 TEST_F(HelpPages, ATapAnywhereClosesItAfterTheFadeAndTheTitleBeneathIsNotTouched)
@@ -146,7 +153,7 @@ TEST_F(HelpPages, ATapAnywhereClosesItAfterTheFadeAndTheTitleBeneathIsNotTouched
     runner->step(2);
     EXPECT_EQ(help->getParent(), nullptr);
     EXPECT_EQ(title->getChildByTag(TitleLayer::kTagHelp), nullptr);
-    EXPECT_EQ(takeHostCalls(), std::vector<std::string>{"onSceneEnter"});
+    EXPECT_EQ(takeHostCalls(), (HostRequests{{"onSceneEnter", {1}}}));
     EXPECT_GT(backdrop->getOpacity(), 0);
     EXPECT_LT(backdrop->getOpacity(), 255);
 
@@ -167,7 +174,7 @@ TEST_F(HelpPages, AnOverlayHeldOnlyByItsOpenerSurvivesItsOwnRemoval)
     runner->tap(VisibleRect::center());
     runner->advance(0.25);
     EXPECT_EQ(scene->getChildByTag(23), nullptr);
-    EXPECT_EQ(takeHostCalls(), std::vector<std::string>{"onSceneEnter"});
+    EXPECT_EQ(takeHostCalls(), (HostRequests{{"onSceneEnter", {1}}}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "GameFixture.h"
 #include "support/LogCapture.h"
 #include "support/RecordingAudioBackend.h"
+#include "support/RecordingHostHandler.h"
 
 #include "MeterSprite.h"
 #include "PauseDelegate.h"
@@ -28,7 +29,6 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -99,17 +99,10 @@ protected:
         AudioEngine::getInstance().reset();
         audioCalls = RecordingAudioBackend::install();
         delegate.events = &events;
-        // Host requests are made without a Java VM here: each one leaves a line naming its method.
-        previousSink = setLogSink([this](const std::string& line) {
-            static const std::regex request(R"(\.(\w+) \(.*\)\S* not called)");
-            std::smatch match;
-            if (std::regex_search(line, match, request))
-                events.push_back("host " + match[1].str());
-        });
+        host.onRequest = [this](const HostRequestSeen& request) { events.push_back("host " + describe(request)); };
     }
     void TearDown() override
     {
-        setLogSink(previousSink);
         RandomHelper::setSource({});
         GameFixture::TearDown();
         SoundManager::destroyInstance();
@@ -172,8 +165,8 @@ protected:
 
     Recorder delegate;
     std::vector<std::string> events;
+    RecordingHostHandler host;
     std::shared_ptr<RecordingAudioBackend::Journal> audioCalls;
-    LogSink previousSink;
     PauseLayer* layer = nullptr;
     std::vector<int> drawn;
     int drawCount = 0;
@@ -456,7 +449,7 @@ TEST_F(PauseLayerTest, TouchesOnTheDarkenedAreaReachNothingBeneath)
         } else {
             runner->tap(worldCentreOf(item(7, 5)));
             runner->tap(worldCentreOf(item(6, 3)));
-            EXPECT_EQ(events, (std::vector<std::string>{"delegate moreAppsTouched", "host onSceneEnter",
+            EXPECT_EQ(events, (std::vector<std::string>{"delegate moreAppsTouched", "host onSceneEnter(0)",
                                                         "delegate restartTouched"}));
             Director::getInstance()->resume();
         }
@@ -508,12 +501,12 @@ TEST_F(PauseLayerTest, ButtonCallbacks)
         bool stopsEffects;
     };
     const Case cases[] = {
-        {"back to game", false, 6, 3, {"host onSceneEnter", "delegate restartTouched"}, true, true},
+        {"back to game", false, 6, 3, {"host onSceneEnter(0)", "delegate restartTouched"}, true, true},
         {"back to title",
          false,
          6,
          4,
-         {"host onSceneEnter", "delegate titleTouched", "host showOptionalAdRank"},
+         {"host onSceneEnter(1)", "delegate titleTouched", "host showOptionalAdRank()"},
          true,
          true},
         {"more apps", false, 7, 5, {"delegate moreAppsTouched"}, false, false},
@@ -575,8 +568,8 @@ TEST_F(PauseLayerTest, BackToTitlePressedTwiceRunsOnce)
         runner->tap(at);
         runner->tap(at);
         EXPECT_FALSE(button->isEnabled());
-        EXPECT_EQ(events, (std::vector<std::string>{"host onSceneEnter", "delegate titleTouched",
-                                                    "host showOptionalAdRank"}));
+        EXPECT_EQ(events, (std::vector<std::string>{"host onSceneEnter(1)", "delegate titleTouched",
+                                                    "host showOptionalAdRank()"}));
         runner->advance(1);
         delegate.onTitle = nullptr;
     }

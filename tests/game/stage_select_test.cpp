@@ -227,7 +227,7 @@ TEST_F(StageSelectTest, ProgressUnlocksStagesAndShowsFigures)
 TEST_F(StageSelectTest, EnteringTellsTheHostAndPlaysTheTitleMusic)
 {
     ASSERT_NE(show(), nullptr);
-    EXPECT_EQ(takeHostCalls(), Calls{"host onSceneEnter"});
+    EXPECT_EQ(takeHostCalls(), (HostRequests{{"onSceneEnter", {5}}}));
     EXPECT_EQ(takeAudioCalls(), Calls{"playMusic BGM_Title.mp3 loop=1"});
 }
 
@@ -246,7 +246,7 @@ TEST_F(StageSelectTest, StageButtonsStartOnlyOpenStages)
         takeAudioCalls();
 
         runner->tap(worldCentreOf(stageButton(c.stage)));
-        EXPECT_EQ(takeHostCalls(), c.starts ? Calls{"host reportFlurryWithEvent"} : Calls{});
+        EXPECT_EQ(takeHostCalls(), c.starts ? (HostRequests{{"reportFlurryWithEvent", {"T_GAME_START"}}}) : HostRequests{});
         EXPECT_EQ(takeAudioCalls(), c.starts ? (Calls{"stopMusic release=0", kEnter}) : Calls{});
         runner->advance(1);
         Scene* running = Director::getInstance()->getRunningScene();
@@ -283,7 +283,7 @@ TEST_F(StageSelectTest, BackButtonReturnsToTheTitle)
     takeHostCalls();
     takeAudioCalls();
     runner->tap(worldCentreOf(backButton()));
-    EXPECT_EQ(takeHostCalls(), Calls{});
+    EXPECT_EQ(takeHostCalls(), HostRequests{});
     EXPECT_EQ(takeAudioCalls(), Calls{kEnter});
     runner->advance(0.4);
     EXPECT_TRUE(Director::getInstance()->isInTransition());
@@ -296,12 +296,12 @@ TEST_F(StageSelectTest, TheFirstPressThatLeavesWinsTheFrame)
     struct PressCase {
         const char* what;
         int first, second; // stage buttons; 0 is the back button
-        Calls host;
+        HostRequests host;
         Calls audio;
     };
     const PressCase cases[] = {
-        {"a stage twice", 1, 1, {"host reportFlurryWithEvent"}, {"stopMusic release=0", kEnter}},
-        {"a stage, then another", 1, 2, {"host reportFlurryWithEvent"}, {"stopMusic release=0", kEnter}},
+        {"a stage twice", 1, 1, {{"reportFlurryWithEvent", {"T_GAME_START"}}}, {"stopMusic release=0", kEnter}},
+        {"a stage, then another", 1, 2, {{"reportFlurryWithEvent", {"T_GAME_START"}}}, {"stopMusic release=0", kEnter}},
         {"back twice", 0, 0, {}, {kEnter}},
         {"back, then a stage", 0, 1, {}, {kEnter}},
     };
@@ -336,7 +336,7 @@ TEST_F(StageSelectTest, TheBackKeyDoesNothing)
     runner->keyPress(KeyCode::BACK);
     runner->advance(1);
     EXPECT_EQ(Director::getInstance()->getRunningScene(), select);
-    EXPECT_EQ(takeHostCalls(), Calls{});
+    EXPECT_EQ(takeHostCalls(), HostRequests{});
     EXPECT_EQ(takeAudioCalls(), Calls{});
 }
 

@@ -36,6 +36,9 @@ constexpr std::time_t kDay = 86400;
 const Size kPhone(640, 960);
 const Size kWide(768, 1024);
 const char* const kEnterEffect = "playEffect SE_Enter.mp3 loop=0 pitch=1 pan=0 gain=1";
+// The title's share text: message, hashtag line, store line with the build's store link.
+const std::string kShareText = std::string("こっちを見ているのはだ〜れだっ！\nって、こいつの顔はらたつwww")
+                               + "\n#ザントロ #Zantro #シャイグリンプス" + "\n【Storeはコチラ☆】" + SHYGLIMPSE_STORE_LINK;
 
 
 
@@ -128,7 +131,7 @@ protected:
 
     std::time_t clockNow = CommonFunction::getEntryReleaseDate() + 400 * kDay;
     TitleLayer* title = nullptr;
-    std::vector<std::string> enterHostCalls;
+    HostRequests enterHostCalls;
     std::vector<std::string> enterAudioCalls;
 };
 
@@ -276,7 +279,7 @@ TEST_F(TitleScreen, LandscapeStaysEmpty)
     openTitle({960, 640});
     EXPECT_EQ(title->getChildrenCount(), 0u);
     EXPECT_EQ(title->getBestLabel(), nullptr);
-    EXPECT_EQ(enterHostCalls, std::vector<std::string>{"onSceneEnter"});
+    EXPECT_EQ(enterHostCalls, (HostRequests{{"onSceneEnter", {1}}}));
     title->setNewBadge();
     EXPECT_EQ(title->getChildrenCount(), 0u);
 }
@@ -307,7 +310,7 @@ TEST_F(TitleScreen, EnteringShowsTheBestScoreAndTheDueBadge)
             PrivateUserDefault::setLastViewDateMoreApps(static_cast<int>(clockNow - c.lastViewBeforeNow));
         }
         showTitle();
-        EXPECT_EQ(enterHostCalls, std::vector<std::string>{"onSceneEnter"});
+        EXPECT_EQ(enterHostCalls, (HostRequests{{"onSceneEnter", {1}}}));
         EXPECT_EQ(enterAudioCalls, std::vector<std::string>{"playMusic BGM_Title.mp3 loop=1"});
         EXPECT_EQ(title->getBestLabel()->getString(), c.bestText);
 
@@ -451,19 +454,27 @@ TEST_F(TitleScreen, BlinkSparklePlaysItsFramesAndFadesThenGoes)
 struct HandlerCase {
     const char* name;
     int menu, tag;
-    std::vector<std::string> host;
+    HostRequests host;
     std::vector<std::string> audioPrefixes;
 };
 
 TEST_F(TitleScreen, EachButtonPlaysItsSoundAndAsksTheHost)
 {
     const HandlerCase cases[] = {
-        {"start", 7, 12, {"reportFlurryWithEvent"}, {"stopMusic release=0", kEnterEffect}},
-        {"ranking", 7, 13, {"rankingShowLeaderBoard", "reportFlurryWithEvent", "showOptionalAdRank"}, {kEnterEffect}},
-        {"more apps", 8, 15, {"showWallAd", "reportFlurryWithEvent"}, {kEnterEffect}},
-        {"maker's apps", 8, 16, {"launchWebView", "reportFlurryWithEvent"}, {kEnterEffect}},
-        {"twitter", 9, 18, {"reportFlurryWithEvent", "showIndicator"}, {kEnterEffect}},
-        {"help", 9, 19, {"reportFlurryWithEvent", "onSceneEnter"}, {kEnterEffect}},
+        {"start", 7, 12, {{"reportFlurryWithEvent", {"T_GAME_START"}}}, {"stopMusic release=0", kEnterEffect}},
+        {"ranking",
+         7,
+         13,
+         {{"rankingShowLeaderBoard", {1}}, {"reportFlurryWithEvent", {"T_WORLD_RANKING"}}, {"showOptionalAdRank", {}}},
+         {kEnterEffect}},
+        {"more apps", 8, 15, {{"showWallAd", {}}, {"reportFlurryWithEvent", {"T_RECOMMEND_BUTTON"}}}, {kEnterEffect}},
+        {"maker's apps",
+         8,
+         16,
+         {{"launchWebView", {"zantro_appinfo"}}, {"reportFlurryWithEvent", {"T_ZANTRO_APPS"}}},
+         {kEnterEffect}},
+        {"twitter", 9, 18, {{"reportFlurryWithEvent", {"T_TWITTER"}}, {"showIndicator", {}}}, {kEnterEffect}},
+        {"help", 9, 19, {{"reportFlurryWithEvent", {"T_HELP"}}, {"onSceneEnter", {3}}}, {kEnterEffect}},
     };
     for (const HandlerCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -552,7 +563,7 @@ TEST_F(TitleScreen, SoundToggleStartsFromTheSavedSwitchesAndSwitchesBoth)
             const bool on = index == 0;
             EXPECT_EQ(index, 1 - (c.index + tap) % 2);
             EXPECT_TRUE(logged("soundTouched toggle.selected:" + std::to_string(index)));
-            EXPECT_EQ(takeHostCalls(), std::vector<std::string>{"reportFlurryWithEvent"});
+            EXPECT_EQ(takeHostCalls(), (HostRequests{{"reportFlurryWithEvent", {on ? "T_SOUND_ON" : "T_SOUND_OFF"}}}));
             const std::vector<std::string> audio = takeAudioCalls();
             EXPECT_EQ(countStartingWith(audio, "playEffect"), 0u);
             EXPECT_EQ(countStartingWith(audio, "playMusic BGM_Title.mp3 loop=1"), on ? 1u : 0u);
@@ -571,7 +582,7 @@ TEST_F(TitleScreen, AFailedCaptureSharesTheTextAlone)
     tapItem(9, 18);
     takeHostCalls();
     runner->step();
-    EXPECT_EQ(takeHostCalls(), (std::vector<std::string>{"hideIndicator", "launchTwitterWithMessage"}));
+    EXPECT_EQ(takeHostCalls(), (HostRequests{{"hideIndicator", {}}, {"launchTwitterWithMessage", {kShareText}}}));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_dir) / "result.png"));
 }
 
@@ -583,8 +594,9 @@ TEST_F(TitleScreen, AWrittenCaptureIsSharedWithTheText)
     tapItem(9, 18);
     takeHostCalls();
     ScreenCapture::getInstance().frameDrawn();
-    EXPECT_EQ(takeHostCalls(), (std::vector<std::string>{"hideIndicator", "launchTwitterWithImage"}));
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(m_dir) / "result.png"));
+    const std::string capture = (std::filesystem::path(m_dir) / "result.png").lexically_normal().string();
+    EXPECT_EQ(takeHostCalls(), (HostRequests{{"hideIndicator", {}}, {"launchTwitterWithImage", {kShareText, capture}}}));
+    EXPECT_TRUE(std::filesystem::exists(capture));
 }
 
 TEST_F(TitleScreen, TheCaptureAnswerMayComeAfterTheTitleIsGone)
@@ -597,7 +609,8 @@ TEST_F(TitleScreen, TheCaptureAnswerMayComeAfterTheTitleIsGone)
     run(Scene::create());
     runner->step();
     ScreenCapture::getInstance().frameDrawn();
-    EXPECT_EQ(takeHostCalls(), (std::vector<std::string>{"hideIndicator", "launchTwitterWithImage"}));
+    const std::string capture = (std::filesystem::path(m_dir) / "result.png").lexically_normal().string();
+    EXPECT_EQ(takeHostCalls(), (HostRequests{{"hideIndicator", {}}, {"launchTwitterWithImage", {kShareText, capture}}}));
     runner->step();
     EXPECT_EQ(SpriteFrameCache::getInstance().findSpriteFrame("title_back_1.png"), nullptr);
 }
@@ -607,18 +620,17 @@ TEST_F(TitleScreen, TwoPressesInOneFrameRunTheButtonOncePerPress)
     struct PressCase {
         const char* name;
         int menu, tag;
-        std::vector<std::string> host; // after both presses
+        HostRequests host; // after both presses
         std::size_t effects;
     };
+    const HostRequests ranking = {
+        {"rankingShowLeaderBoard", {1}}, {"reportFlurryWithEvent", {"T_WORLD_RANKING"}}, {"showOptionalAdRank", {}}};
     const PressCase cases[] = {
         // Leaves the screen: the second press would build a second stage select.
-        {"start", 7, 12, {"reportFlurryWithEvent"}, 1},
+        {"start", 7, 12, {{"reportFlurryWithEvent", {"T_GAME_START"}}}, 1},
         // Waits for its capture: the second press would open a second composer.
-        {"twitter", 9, 18, {"reportFlurryWithEvent", "showIndicator"}, 1},
-        {"ranking", 7, 13,
-         {"rankingShowLeaderBoard", "reportFlurryWithEvent", "showOptionalAdRank", "rankingShowLeaderBoard",
-          "reportFlurryWithEvent", "showOptionalAdRank"},
-         2},
+        {"twitter", 9, 18, {{"reportFlurryWithEvent", {"T_TWITTER"}}, {"showIndicator", {}}}, 1},
+        {"ranking", 7, 13, {ranking[0], ranking[1], ranking[2], ranking[0], ranking[1], ranking[2]}, 2},
     };
     for (const PressCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -636,11 +648,11 @@ TEST_F(TitleScreen, ShareTakesAPressAgainOnceTheCaptureHasAnswered)
     openTitle();
     tapItem(9, 18);
     runner->step();
-    EXPECT_EQ(takeHostCalls(),
-              (std::vector<std::string>{"reportFlurryWithEvent", "showIndicator", "hideIndicator",
-                                        "launchTwitterWithMessage"}));
+    const HostRequests pressed = {{"reportFlurryWithEvent", {"T_TWITTER"}}, {"showIndicator", {}}};
+    EXPECT_EQ(takeHostCalls(), (HostRequests{pressed[0], pressed[1], {"hideIndicator", {}},
+                                             {"launchTwitterWithMessage", {kShareText}}}));
     tapItem(9, 18);
-    EXPECT_EQ(takeHostCalls(), (std::vector<std::string>{"reportFlurryWithEvent", "showIndicator"}));
+    EXPECT_EQ(takeHostCalls(), pressed);
     runner->step();
 }
 
