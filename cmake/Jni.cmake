@@ -73,7 +73,7 @@ if(SHYGLIMPSE_HAVE_JNI AND NOT ANDROID)
   target_include_directories(engine SYSTEM PUBLIC ${JNI_INCLUDE_DIRS})
   # The bridge starts the VM itself: libjvm.so is opened at run time.
   target_compile_definitions(game PRIVATE
-    SHYGLIMPSE_JAVA_HOME="${JAVA_HOME}" SHYGLIMPSE_HOST_JAR="${SHYGLIMPSE_HOST_JAR}")
+    SHYGLIMPSE_JAVA_HOME="${JAVA_HOME}")
   target_link_libraries(game PRIVATE ${CMAKE_DL_LIBS})
   # On Linux the executable is itself the native library "shyglimpse": the
   # host's System.loadLibrary finds it built in through JNI_OnLoad_shyglimpse

@@ -7,6 +7,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* kHostJar = "shyglimpse-host.jar";
+
 bool isFolder(const fs::path& path)
 {
     std::error_code error;
@@ -40,6 +42,13 @@ DataFolders findDataBeside(const std::string& executable)
     for (const fs::path& cooked : {data / "cooked", prefix / "cooked"}) {
         if (isFolder(cooked)) {
             folders.cooked = canonicalFolder(cooked);
+            break;
+        }
+    }
+    for (const fs::path& jar : {data / "java" / kHostJar, prefix / "host" / kHostJar}) {
+        std::error_code missing;
+        if (fs::is_regular_file(jar, missing)) {
+            folders.hostJar = jar.string();
             break;
         }
     }

@@ -3,7 +3,8 @@
 // compiled in. Installed, bin/shyglimpse finds share/shyglimpse/ (the resource
 // folders, the cooked pictures in cooked/, the Java host in java/). The build
 // tree has the same shape: build/desktop/shyglimpse finds build/share/shyglimpse,
-// a link to the checkout's Resources/, and the cooked pictures at build/cooked.
+// a link to the checkout's Resources/, the cooked pictures at build/cooked and the
+// Java host at build/host.
 // So a built program runs without options, and a moved or unpacked one too.
 
 #include <string>
@@ -13,6 +14,8 @@ struct DataFolders {
     std::string resources;
     // The cooked pictures of that root; "" when there are none (the PNGs alone).
     std::string cooked;
+    // The reference Java host's jar; "" when there is none.
+    std::string hostJar;
 };
 
 // The folders beside `executable` (a path to the program's file, links resolved or not).

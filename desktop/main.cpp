@@ -346,7 +346,7 @@ int main(int argc, char** argv)
         !options.headless && !options.demo && options.scriptFile.empty() && options.screenshotFile.empty();
     setenv("SHYGLIMPSE_HOST_ACTS", playerWindow ? "1" : "0", 1);
     setenv("SHYGLIMPSE_SAVE", (files.getWritablePath() + "UserDefault.xml").c_str(), 1);
-    if (options.host == "java" && !startJavaHost(error, options.verbose))
+    if (options.host == "java" && !startJavaHost(data.hostJar, error, options.verbose))
         std::fprintf(stderr, "shyglimpse: no Java host (%s); host requests are only logged\n", error.c_str());
     if (options.demo)
         return runDemo(options, *seed, tracer.get());

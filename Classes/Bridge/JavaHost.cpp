@@ -6,12 +6,11 @@
 
 #include <unistd.h>
 
-bool startJavaHost(std::string& reason, bool echo)
+bool startJavaHost(const std::string& jar, std::string& reason, bool echo)
 {
-#if SHYGLIMPSE_HAVE_JNI && defined(SHYGLIMPSE_HOST_JAR)
-    const std::string jar = SHYGLIMPSE_HOST_JAR;
-    if (access(jar.c_str(), R_OK) != 0) {
-        reason = "the reference host " + jar + " is not built";
+#if SHYGLIMPSE_HAVE_JNI
+    if (jar.empty() || access(jar.c_str(), R_OK) != 0) {
+        reason = jar.empty() ? "no reference host beside the program" : "the reference host " + jar + " is not there";
         return false;
     }
     DesktopJavaVM::Settings settings;
@@ -40,6 +39,7 @@ bool startJavaHost(std::string& reason, bool echo)
     }
     return true;
 #else
+    static_cast<void>(jar);
     static_cast<void>(echo);
     reason = "built without a JDK: no Java host";
     return false;

@@ -8,8 +8,8 @@
 
 #include <string>
 
-// Starts the VM and loads the host activity class. False, with the reason,
-// when the build has no JDK, no JDK is found at run time, the host jar is
-// missing or the host class does not load. Without `echo` the host serves
-// requests without printing them.
-bool startJavaHost(std::string& reason, bool echo = true);
+// Starts the VM with the host jar `jar` (the program finds it beside itself) and
+// loads the host activity class. False, with the reason, when the build has no
+// JDK, no JDK is found at run time, the jar is missing or the host class does
+// not load. Without `echo` the host serves requests without printing them.
+bool startJavaHost(const std::string& jar, std::string& reason, bool echo = true);
