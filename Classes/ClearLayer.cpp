@@ -23,6 +23,7 @@
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/sprites/TextureCache.h"
 
+#include <climits>
 #include <vector>
 
 using namespace engine;
@@ -249,7 +250,9 @@ void ClearLayer::onExit()
 
 void ClearLayer::showInterstitialAd()
 {
-    const int count = PrivateUserDefault::getPlayCount() + 1;
+    // The count stays at its largest value rather than wrap to a negative one.
+    const int played = PrivateUserDefault::getPlayCount();
+    const int count = played < INT_MAX ? played + 1 : played;
     PrivateUserDefault::setPlayCount(count);
     reportFlurryWithGameCount(count);
     showInterstitialAdWithCount(count);

@@ -148,16 +148,24 @@ ScriptOutcome expectText(const std::string& text, std::string& why)
                            (there.empty() ? std::string("none") : there));
 }
 
+// What the file on disk holds, not the store in memory: a save that failed fails the expectation.
 ScriptOutcome expectSaved(const std::string& key, const std::string& value, std::string& why)
 {
-    engine::UserDefault& store = engine::UserDefault::getInstance();
-    const std::string saved = store.getStringForKey(key.c_str(), "");
-    if (saved == value)
+    const engine::UserDefault& store = engine::UserDefault::getInstance();
+    std::string saved;
+    const bool found = store.readSavedEntry(key.c_str(), saved);
+    if (found && saved == value)
         return ScriptOutcome::Finished;
-    // Two defaults that no entry can give both tell an absent key from an empty text.
-    const bool absent = saved.empty() && store.getStringForKey(key.c_str(), "?") == "?";
-    return failed(why, "expected " + key + " = " + quoted(value) + " saved; " +
-                           (absent ? std::string("nothing is saved under it") : "it holds " + quoted(saved)));
+    std::string there = found ? "the file holds " + quoted(saved) : std::string("nothing is saved under it");
+    if (!store.getLastFlushError().empty())
+        there += " (the last flush failed: " + store.getLastFlushError() + ")";
+    return failed(why, "expected " + key + " = " + quoted(value) + " saved; " + there);
+}
+
+bool readsFrames()
+{
+    const engine::RenderBackend* backend = engine::getRenderBackend();
+    return backend && backend->readsFrames();
 }
 
 ScriptOutcome playerFindsTarget(engine::Runner& runner, std::string& why)
@@ -192,7 +200,7 @@ bool writeSceneDump(const std::string& file, std::string& error)
 bool writeScreenshot(const std::string& file, std::string& error)
 {
     engine::RenderBackend* backend = engine::getRenderBackend();
-    if (!backend || !backend->readsFrames()) {
+    if (!readsFrames()) {
         error = "screenshots need a window (run without --headless)";
         return false;
     }
@@ -293,11 +301,11 @@ ScriptOutcome playScript(const std::vector<ScriptCommand>& commands, const std::
             break;
         case ScriptCommand::Kind::DUMP:
             if (!writeSceneDump(command.text(), why))
-                outcome = ScriptOutcome::Stopped;
+                outcome = ScriptOutcome::Failed;
             break;
         case ScriptCommand::Kind::SCREENSHOT:
             if (!writeScreenshot(command.text(), why))
-                outcome = ScriptOutcome::Stopped;
+                outcome = readsFrames() ? ScriptOutcome::Failed : ScriptOutcome::Stopped;
             break;
         case ScriptCommand::Kind::TAP_FRAME:
             outcome = tapFrame(runner, command.text(), why);

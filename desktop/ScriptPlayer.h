@@ -24,7 +24,8 @@ bool writeScreenshot(const std::string& file, std::string& error);
 
 enum class ScriptOutcome {
     Finished,
-    // Something the script expects does not hold (the program exits with 1).
+    // Something the script expects does not hold, or a file it writes cannot be
+    // written (the program exits with 1).
     Failed,
     // A line cannot be carried out at all, such as a screenshot without a window (exit 2).
     Stopped,

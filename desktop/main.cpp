@@ -8,6 +8,7 @@
 #include "LaunchChecks.h"
 #include "LogLines.h"
 #include "ProgramOptions.h"
+#include "RunEnd.h"
 #include "SceneCatalogue.h"
 #include "ScratchDirectory.h"
 #include "Script.h"
@@ -200,6 +201,8 @@ int runGame(engine::Runner& runner, const ProgramOptions& options, const std::ve
     }
     if (!options.dumpFile.empty() && !writeSceneDump(options.dumpFile, error))
         return fail(error, 1);
+    if (!progressIsSaved(error))
+        return fail(error, 1);
     return 0;
 }
 
@@ -237,6 +240,9 @@ int runInWindow(engine::DesktopRunner& runner, const ProgramOptions& options, co
     if (recorder) {
         runner.setInputObserver(nullptr);
         recorder->finish();
+        std::string error;
+        if (!closeWrittenFile(recording, options.recordFile, error))
+            return fail(error, 1);
     }
     if (code == 0 && options.stats)
         printWindowStats(runner);
@@ -287,6 +293,16 @@ bool isPlainPlay(const ProgramOptions& options)
 {
     return options.scriptFile.empty() && options.scene.empty() && options.dumpFile.empty() && !options.ticks
            && options.screenshotFile.empty() && options.recordFile.empty();
+}
+
+// The trace is whole on disk, or the run fails.
+int endTrace(int code, std::unique_ptr<TraceWriter>& tracer, std::ofstream& traceOut, const std::string& file)
+{
+    tracer.reset();
+    std::string error;
+    if (!closeWrittenFile(traceOut, file, error))
+        return fail(error, 1);
+    return code;
 }
 
 } // namespace
@@ -349,7 +365,7 @@ int main(int argc, char** argv)
     if (options.host == "java" && !startJavaHost(data.hostJar, error, options.verbose))
         std::fprintf(stderr, "shyglimpse: no Java host (%s); host requests are only logged\n", error.c_str());
     if (options.demo)
-        return runDemo(options, *seed, tracer.get());
+        return endTrace(runDemo(options, *seed, tracer.get()), tracer, traceOut, options.traceFile);
     if (!options.headless) {
         // The cooked pictures belong to the data they lie beside; other data is read from its PNGs.
         if (files.getResourceRoot() == data.resources)
@@ -360,8 +376,12 @@ int main(int argc, char** argv)
         if (window && !fitsRenderer(*window, options.frameSize, error))
             return usageError(error);
         if (window) {
-            TraceClock clock(tracer.get(), *window);
-            return runInWindow(*window, options, script, seed.value_or(0));
+            int code = 0;
+            {
+                TraceClock clock(tracer.get(), *window);
+                code = runInWindow(*window, options, script, seed.value_or(0));
+            }
+            return endTrace(code, tracer, traceOut, options.traceFile);
         }
         std::fprintf(stderr, "shyglimpse: no window: %s; running headless\n", error.c_str());
         if (!options.recordFile.empty())
@@ -374,17 +394,20 @@ int main(int argc, char** argv)
             }
             const std::uint32_t demoSeed = seed ? *seed : static_cast<std::uint32_t>(std::random_device{}());
             SeededRandom::install(demoSeed);
-            return runDemo(options, demoSeed, tracer.get());
+            return endTrace(runDemo(options, demoSeed, tracer.get()), tracer, traceOut, options.traceFile);
         }
     }
     if (!options.screenshotFile.empty())
         return fail("--screenshot needs a window (run without --headless, with a display or SDL_VIDEODRIVER=offscreen)", 2);
 
     engine::HeadlessRunner runner(options.frameSize);
-    TraceClock clock(tracer.get(), runner);
-    const int code = runGame(runner, options, script, false);
+    int code = 0;
+    {
+        TraceClock clock(tracer.get(), runner);
+        code = runGame(runner, options, script, false);
+    }
     if (code == 0 && options.stats)
         std::printf("stats: %llu ticks, headless (nothing drawn)\n",
                     static_cast<unsigned long long>(runner.getTicks()));
-    return code;
+    return endTrace(code, tracer, traceOut, options.traceFile);
 }

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/UserDefault.h"
 
+#include <climits>
 #include <utility>
 
 namespace {
@@ -33,6 +34,12 @@ void flushUnlessBatched()
         batchWritten = true;
     else
         store().flush();
+}
+
+// A saved int with the default 0, clamped into lowest..highest.
+int getInRange(const std::string& key, int lowest, int highest)
+{
+    return store().getIntegerForKey(key.c_str(), 0, lowest, highest);
 }
 
 // The low 32 bits as a two's-complement int, without implementation-defined conversions.
@@ -152,7 +159,7 @@ void PrivateUserDefault::setValue(const std::string& key, const char* value)
 
 int PrivateUserDefault::getPlayCount()
 {
-    return getValue(getKeyName(kPlayCount), 0);
+    return getInRange(getKeyName(kPlayCount), 0, INT_MAX);
 }
 
 void PrivateUserDefault::setPlayCount(int count)
@@ -162,7 +169,7 @@ void PrivateUserDefault::setPlayCount(int count)
 
 int PrivateUserDefault::getLastViewDateMoreApps()
 {
-    return getValue(getKeyName(kLastViewDateMoreApps), 0);
+    return getInRange(getKeyName(kLastViewDateMoreApps), 0, INT_MAX);
 }
 
 void PrivateUserDefault::setLastViewDateMoreApps(int date)
@@ -192,7 +199,7 @@ void PrivateUserDefault::setPremiumBestScore(int rank, std::int64_t score)
 
 int PrivateUserDefault::getCurrentStage()
 {
-    return getValue(getKeyName(kCurrentStage), 0);
+    return getInRange(getKeyName(kCurrentStage), 0, INT_MAX - 1);
 }
 
 void PrivateUserDefault::setCurrentStage(int stage)
@@ -202,7 +209,7 @@ void PrivateUserDefault::setCurrentStage(int stage)
 
 int PrivateUserDefault::getUnlockedStage()
 {
-    return getValue(getKeyName(kUnlockedStage), 0);
+    return getInRange(getKeyName(kUnlockedStage), 0, kLastStage + 1);
 }
 
 void PrivateUserDefault::setUnlockedStage(int stage)

@@ -7,6 +7,10 @@
 // gives it when the key is absent; each write is flushed at once, so it is on
 // storage when the setter returns. 64-bit values keep only their low 32 bits in
 // the store (defaults too) and read back sign-extended.
+//
+// Saved numbers are not trusted: the counters and stage numbers read back
+// clamped into their ranges (a value found outside gives one error line naming
+// the key), so that no step of the game's arithmetic on them can overflow.
 
 #include <cstdint>
 #include <string>
@@ -47,11 +51,15 @@ public:
     static void setValue(const std::string& key, const std::string& value);
     static void setValue(const std::string& key, const char* value);
 
-    // Plays ended so far.
+    // The last stage; numbered stages are 1..kLastStage.
+    static constexpr int kLastStage = 10;
+
+    // Plays ended so far, 0..INT_MAX.
     static int getPlayCount();
     static void setPlayCount(int count);
 
-    // The date stamp the title screen writes when the maker's app list is opened.
+    // The date stamp (seconds since 1970, 0..INT_MAX) the title screen writes when
+    // the maker's app list is opened.
     static int getLastViewDateMoreApps();
     static void setLastViewDateMoreApps(int date);
 
@@ -61,7 +69,10 @@ public:
     static std::int64_t getPremiumBestScore(int rank);
     static void setPremiumBestScore(int rank, std::int64_t score);
 
-    // Stage numbers from 1; 0 means nothing stored yet.
+    // Stage numbers from 1; 0 means nothing stored yet. The current stage may lie
+    // beyond the shipped ones (a designer's own stage file) but below INT_MAX, so
+    // that the next stage has a number too. The unlocked stage is 0..kLastStage + 1,
+    // the last meaning that every stage has been cleared.
     static int getCurrentStage();
     static void setCurrentStage(int stage);
     static int getUnlockedStage();

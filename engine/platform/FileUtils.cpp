@@ -1,6 +1,7 @@
 #include "engine/platform/FileUtils.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/AtomicFileWriter.h"
 #include "engine/data/Plist.h"
 
 #include <cerrno>
@@ -10,8 +11,6 @@
 #include <fstream>
 #include <iterator>
 #include <pwd.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #ifndef SHYGLIMPSE_RESOURCE_DIR
@@ -78,33 +77,6 @@ bool readWholeFile(const std::string& path, std::string& text)
         return false;
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
-}
-
-bool writeAll(int fd, const std::string& text)
-{
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-bool syncDirectory(const std::string& dir)
-{
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
 }
 
 } // namespace
@@ -344,28 +316,9 @@ bool FileUtils::writeStringToFile(const std::string& text, const std::string& pa
         return false;
     }
 
-    const std::string temporary = target + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) {
-        logError(kModule, "%s: cannot create %s: %s", target.c_str(), temporary.c_str(), std::strerror(errno));
-        return false;
-    }
-    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
-    const int writeErrno = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        logError(kModule, "%s: cannot write %s: %s", target.c_str(), temporary.c_str(),
-                 std::strerror(written ? errno : writeErrno));
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        logError(kModule, "%s: cannot replace it: %s", target.c_str(), std::strerror(errno));
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (!syncDirectory(dir)) {
-        logError(kModule, "%s: written, but syncing %s failed: %s", target.c_str(), dir.c_str(), std::strerror(errno));
+    std::string problem;
+    if (!AtomicFileWriter::replace(target, text, problem)) {
+        logError(kModule, "%s: %s", target.c_str(), problem.c_str());
         return false;
     }
     return true;

@@ -59,10 +59,9 @@ public:
     ValueMap getValueMapFromFile(const std::string& name) const;
     ValueVector getValueVectorFromFile(const std::string& name) const;
 
-    // Replaces the file atomically and durably: the text goes to a temporary
-    // file beside it, which is synced and renamed over the target, then the
-    // directory is synced. After a crash the file holds the old or the new
-    // text, never a mix. The path must lie inside the writable directory
+    // Replaces the file atomically and durably through AtomicFileWriter: after a
+    // crash the file holds the old or the new text, never a mix, and after a
+    // failed write the old text. The path must lie inside the writable directory
     // (a relative path is taken inside it). False and an error line on failure.
     bool writeStringToFile(const std::string& text, const std::string& pathInWritableDir) const;
 

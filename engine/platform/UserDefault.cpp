@@ -4,17 +4,21 @@
 #include "engine/base/Trace.h"
 #include "engine/data/Base64.h"
 #include "engine/data/NumberText.h"
+#include "engine/platform/AtomicFileWriter.h"
 #include "engine/platform/FileUtils.h"
 
 #include <pugixml.hpp>
 
 #include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -58,8 +62,18 @@ bool needsBase64(const std::string& text)
     return text.find('\0') != std::string::npos;
 }
 
-// Reads one stored entry; false when its text does not fit its type.
-bool entryValue(const pugi::xml_node& node, Value& out)
+// A quoted excerpt of what an entry holds, short enough for one log line.
+std::string quotedExcerpt(const char* text)
+{
+    constexpr std::size_t kLongest = 40;
+    std::string excerpt(text);
+    if (excerpt.size() > kLongest)
+        excerpt = excerpt.substr(0, kLongest) + "...";
+    return "\"" + excerpt + "\"";
+}
+
+// Reads one stored entry; on failure, what is wrong with it.
+bool entryValue(const pugi::xml_node& node, Value& out, std::string& problem)
 {
     const std::string name = node.name();
     const char* text = node.child_value();
@@ -72,39 +86,86 @@ bool entryValue(const pugi::xml_node& node, Value& out)
             return true;
         }
         std::string bytes;
-        if (std::strcmp(encoding.value(), kBase64) != 0 || !decodeBase64(text, bytes))
+        if (std::strcmp(encoding.value(), kBase64) != 0 || !decodeBase64(text, bytes)) {
+            problem = "holds " + quotedExcerpt(text) + " in encoding \"" + encoding.value() + "\", which cannot be read";
             return false;
+        }
         out = Value(std::move(bytes));
         return true;
     }
     if (name == "bool") {
-        if (std::strcmp(text, "true") != 0 && std::strcmp(text, "false") != 0)
+        const bool isTrue = std::strcmp(text, "true") == 0;
+        if (!isTrue && std::strcmp(text, "false") != 0) {
+            problem = "holds " + quotedExcerpt(text) + ", neither true nor false";
             return false;
-        out = Value(std::strcmp(text, "true") == 0);
+        }
+        out = Value(isTrue);
         return true;
     }
     if (name == "integer") {
-        const long number = std::strtol(text, &end, 10);
-        if (end == text || *end != '\0' || errno == ERANGE || number != static_cast<int>(number))
+        const long long number = std::strtoll(text, &end, 10);
+        if (end == text || *end != '\0' || errno == ERANGE || number < INT_MIN || number > INT_MAX) {
+            problem = "holds " + quotedExcerpt(text) + ", not a whole number from -2147483648 to 2147483647";
             return false;
+        }
         out = Value(static_cast<int>(number));
         return true;
     }
-    if (name == "float") {
-        const float number = std::strtof(text, &end);
-        if (end == text || *end != '\0')
-            return false;
-        out = Value(number);
-        return true;
-    }
-    if (name == "double") {
+    if (name == "float" || name == "double") {
         const double number = std::strtod(text, &end);
-        if (end == text || *end != '\0')
+        if (end == text || *end != '\0') {
+            problem = "holds " + quotedExcerpt(text) + ", not a number";
             return false;
-        out = Value(number);
+        }
+        out = name == "float" ? Value(static_cast<float>(number)) : Value(number);
         return true;
     }
+    problem = "is of no type the store knows";
     return false;
+}
+
+pugi::xml_encoding encodingOf(const std::string& text)
+{
+    if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF && static_cast<unsigned char>(text[1]) == 0xFE)
+        return pugi::encoding_utf16_le;
+    if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFE && static_cast<unsigned char>(text[1]) == 0xFF)
+        return pugi::encoding_utf16_be;
+    return pugi::encoding_utf8;
+}
+
+// The text of a settings file as entries. False with `problem` when it is no
+// settings file at all; entries that cannot be read are left out, each named in
+// `skipped`.
+bool parseSettings(const std::string& text, ValueMap& entries, std::vector<std::string>& skipped, std::string& problem)
+{
+    pugi::xml_document document;
+    // No line-end or whitespace normalisation, and whitespace-only text kept (it is a
+    // value's only child): strings come back exactly as stored.
+    const pugi::xml_parse_result parsed = document.load_buffer(
+        text.data(), text.size(), pugi::parse_escapes | pugi::parse_ws_pcdata_single, encodingOf(text));
+    if (!parsed) {
+        problem = formatString("bad XML at byte %lld: %s", static_cast<long long>(parsed.offset), parsed.description());
+        return false;
+    }
+    const pugi::xml_node root = document.document_element();
+    if (std::strcmp(root.name(), kRootElement) != 0) {
+        problem = formatString("the root element is <%s>, not <%s>", root.name(), kRootElement);
+        return false;
+    }
+    for (pugi::xml_node node = root.first_child(); node; node = node.next_sibling()) {
+        if (node.type() != pugi::node_element)
+            continue;
+        const pugi::xml_attribute key = node.attribute("key");
+        Value value;
+        std::string why;
+        if (!key)
+            skipped.push_back(formatString("an entry <%s> has no key", node.name()));
+        else if (!entryValue(node, value, why))
+            skipped.push_back(formatString("entry <%s key=\"%s\"> %s", node.name(), key.value(), why.c_str()));
+        else
+            entries.insert_or_assign(key.value(), std::move(value));
+    }
+    return true;
 }
 
 // Without exceptions, whatever the path is: a directory, a pipe or a broken link
@@ -130,6 +191,16 @@ bool readWholeFile(const std::string& path, std::string& text, std::string& prob
     if (failed)
         problem = "cannot be read";
     return !failed;
+}
+
+// A settings file that is a link stays one: the file it leads to is replaced.
+std::string writeTarget(const std::string& path)
+{
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(path, error)))
+        return path;
+    const fs::path target = fs::canonical(path, error);
+    return error ? path : target.string();
 }
 
 struct StringWriter : pugi::xml_writer {
@@ -173,47 +244,58 @@ void UserDefault::load()
         setAside(problem);
         return;
     }
-    pugi::xml_document document;
-    // No line-end or whitespace normalisation, and whitespace-only text kept (it is a
-    // value's only child): strings come back exactly as stored.
-    const pugi::xml_parse_result parsed = document.load_buffer(
-        text.data(), text.size(), pugi::parse_escapes | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
-    if (!parsed) {
-        setAside(formatString("bad XML at byte %lld: %s", static_cast<long long>(parsed.offset), parsed.description()));
-        return;
-    }
-    const pugi::xml_node root = document.document_element();
-    if (std::strcmp(root.name(), kRootElement) != 0) {
-        setAside(formatString("the root element is <%s>, not <%s>", root.name(), kRootElement));
-        return;
-    }
     ValueMap entries;
-    for (pugi::xml_node node = root.first_child(); node; node = node.next_sibling()) {
-        if (node.type() != pugi::node_element)
-            continue;
-        const pugi::xml_attribute key = node.attribute("key");
-        Value value;
-        if (!key || !entryValue(node, value)) {
-            setAside(formatString("entry <%s key=\"%s\"> is malformed", node.name(), key.value()));
-            return;
-        }
-        entries.insert_or_assign(key.value(), std::move(value));
+    std::vector<std::string> skipped;
+    if (!parseSettings(text, entries, skipped, problem)) {
+        setAside(problem);
+        return;
     }
+    for (const std::string& entry : skipped)
+        logError(kModule, "%s: %s; left out, the file as found is copied aside before it is next saved",
+                 m_path.c_str(), entry.c_str());
+    if (!skipped.empty())
+        m_foundText = std::move(text);
     m_entries = std::move(entries);
 }
 
-void UserDefault::setAside(const std::string& reason)
+namespace {
+
+// The first of "<path>.broken", "<path>.broken.1", … that names nothing.
+std::string freeBrokenPath(const std::string& path)
 {
-    std::string brokenPath = m_path + ".broken";
+    std::string brokenPath = path + ".broken";
     std::error_code ignored;
     for (int attempt = 1; fs::exists(fs::symlink_status(brokenPath, ignored)); ++attempt)
-        brokenPath = m_path + ".broken." + std::to_string(attempt);
+        brokenPath = path + ".broken." + std::to_string(attempt);
+    return brokenPath;
+}
+
+} // namespace
+
+void UserDefault::setAside(const std::string& reason)
+{
+    const std::string brokenPath = freeBrokenPath(m_path);
     if (std::rename(m_path.c_str(), brokenPath.c_str()) == 0)
         logError(kModule, "%s: %s; set aside as %s, starting from defaults", m_path.c_str(), reason.c_str(),
                  brokenPath.c_str());
     else
         logError(kModule, "%s: %s; could not set it aside (%s), starting from defaults", m_path.c_str(),
                  reason.c_str(), std::strerror(errno));
+}
+
+void UserDefault::copyFoundFileAside()
+{
+    if (m_foundText.empty())
+        return;
+    const std::string brokenPath = freeBrokenPath(m_path);
+    std::string problem;
+    if (AtomicFileWriter::replace(brokenPath, m_foundText, problem)) {
+        log("%s: the file as found is kept as %s", m_path.c_str(), brokenPath.c_str());
+        m_foundText.clear();
+        m_foundText.shrink_to_fit();
+    } else {
+        logError(kModule, "%s: the file as found could not be copied aside: %s", m_path.c_str(), problem.c_str());
+    }
 }
 
 const Value* UserDefault::entry(const char* key) const
@@ -226,8 +308,17 @@ const Value* UserDefault::entry(const char* key) const
 
 void UserDefault::store(const char* key, Value value)
 {
-    if (key)
-        m_entries.insert_or_assign(key, std::move(value));
+    if (!key)
+        return;
+    m_entries.insert_or_assign(key, std::move(value));
+    m_reportedKeys.erase(key);
+    m_unsaved = true;
+}
+
+void UserDefault::reportOnce(const char* key, const std::string& problem)
+{
+    if (m_reportedKeys.insert(key).second)
+        logError(kModule, "%s: \"%s\" %s", m_path.c_str(), key, problem.c_str());
 }
 
 bool UserDefault::getBoolForKey(const char* key, bool defaultValue)
@@ -238,8 +329,54 @@ bool UserDefault::getBoolForKey(const char* key, bool defaultValue)
 
 int UserDefault::getIntegerForKey(const char* key, int defaultValue)
 {
+    return getIntegerForKey(key, defaultValue, INT_MIN, INT_MAX);
+}
+
+int UserDefault::getIntegerForKey(const char* key, int defaultValue, int lowest, int highest)
+{
     const Value* value = entry(key);
-    return value ? value->asInt() : defaultValue;
+    if (!value)
+        return defaultValue;
+    long long number = 0;
+    std::string found;
+    switch (value->getType()) {
+    case Value::Type::STRING: {
+        const std::string& text = value->asString();
+        char* end = nullptr;
+        errno = 0;
+        number = std::strtoll(text.c_str(), &end, 10);
+        if (end == text.c_str() || *end != '\0' || errno == ERANGE) {
+            reportOnce(key, formatString("holds the text %s where a whole number is expected; read as %d",
+                                         quotedExcerpt(text.c_str()).c_str(), defaultValue));
+            return defaultValue;
+        }
+        found = text;
+        break;
+    }
+    case Value::Type::FLOAT:
+    case Value::Type::DOUBLE: {
+        const double real = value->asDouble();
+        if (std::isnan(real)) {
+            reportOnce(key, formatString("holds nan where a whole number is expected; read as %d", defaultValue));
+            return defaultValue;
+        }
+        if (real >= static_cast<double>(lowest) && real <= static_cast<double>(highest))
+            return intFromReal(real);
+        const int clamped = real < static_cast<double>(lowest) ? lowest : highest;
+        reportOnce(key, formatString("holds %s, outside %d to %d; read as %d", value->asString().c_str(), lowest,
+                                     highest, clamped));
+        return clamped;
+    }
+    default:
+        number = value->asInt();
+        found = value->asString();
+        break;
+    }
+    if (number >= lowest && number <= highest)
+        return static_cast<int>(number);
+    const int clamped = number < lowest ? lowest : highest;
+    reportOnce(key, formatString("holds %s, outside %d to %d; read as %d", found.c_str(), lowest, highest, clamped));
+    return clamped;
 }
 
 float UserDefault::getFloatForKey(const char* key, float defaultValue)
@@ -287,11 +424,11 @@ void UserDefault::setStringForKey(const char* key, const std::string& value)
 
 void UserDefault::deleteValueForKey(const char* key)
 {
-    if (key)
-        m_entries.erase(key);
+    if (key && m_entries.erase(key) > 0)
+        m_unsaved = true;
 }
 
-void UserDefault::flush()
+bool UserDefault::flush()
 {
     ++m_flushCount;
     // The folder differs between a run and its replay; what was written does not.
@@ -315,9 +452,35 @@ void UserDefault::flush()
     }
     StringWriter writer;
     document.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
-    if (FileUtils::getInstance().writeStringToFile(writer.text, m_path) && flushListener())
+    copyFoundFileAside();
+    if (!AtomicFileWriter::replace(writeTarget(m_path), writer.text, m_lastFlushError)) {
+        m_unsaved = true;
+        logError(kModule, "%s: not saved, the file keeps what was saved before: %s", m_path.c_str(),
+                 m_lastFlushError.c_str());
+        return false;
+    }
+    m_lastFlushError.clear();
+    m_unsaved = false;
+    if (flushListener())
         flushListener()(m_path);
+    return true;
 }
+
+bool UserDefault::readSavedEntry(const char* key, std::string& text) const
+{
+    std::string contents;
+    std::string problem;
+    ValueMap entries;
+    std::vector<std::string> skipped;
+    if (!key || !readWholeFile(m_path, contents, problem) || !parseSettings(contents, entries, skipped, problem))
+        return false;
+    const auto found = entries.find(key);
+    if (found == entries.end())
+        return false;
+    text = found->second.asString();
+    return true;
+}
+
 
 void UserDefault::setFlushListener(FlushListener listener)
 {

@@ -1,4 +1,5 @@
 #include "engine/base/Log.h"
+#include "engine/platform/AtomicFileWriter.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 
@@ -22,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::UserDefault;
+using AtomicFileWriterFault = engine::AtomicFileWriter::Fault;
 
 std::string readFile(const std::string& path)
 {
@@ -73,7 +75,6 @@ TEST_F(Settings, TypedEntriesSurviveFlushAndRestart)
     // Entries convert between types with the value rules.
     EXPECT_EQ(store.getIntegerForKey("flag"), 1);
     EXPECT_EQ(store.getStringForKey("flag"), "true");
-    EXPECT_EQ(store.getIntegerForKey("number text"), 12);
     EXPECT_TRUE(store.getBoolForKey("number text"));
     EXPECT_EQ(store.getIntegerForKey("third"), 0);
     EXPECT_FALSE(store.getBoolForKey("empty", true));
@@ -96,8 +97,6 @@ TEST_F(Settings, BrokenFileIsSetAsideAndTheStoreStartsFromDefaults)
     const std::string path = UserDefault::getFilePath();
     const std::string broken[] = {
         "<userDefaultRoot><integer key=\"playCount\">3</integer>",
-        "<userDefaultRoot><integer key=\"playCount\">abc</integer></userDefaultRoot>",
-        "<userDefaultRoot><integer>3</integer></userDefaultRoot>",
         "<plist><dict/></plist>",
         "",
     };
@@ -121,6 +120,187 @@ TEST_F(Settings, BrokenFileIsSetAsideAndTheStoreStartsFromDefaults)
     EXPECT_EQ(readFile(path + ".broken"), setAside[0]);
     for (std::size_t i = 1; i < setAside.size(); ++i)
         EXPECT_EQ(readFile(path + ".broken." + std::to_string(i)), setAside[i]);
+}
+
+TEST_F(Settings, AnUnreadableEntryIsLeftOutAndEveryOtherLoads)
+{
+    struct Case {
+        const char* entry;
+        const char* named; // besides the key, in the one line
+    };
+    const Case cases[] = {
+        {"<integer key=\"bad\">abc</integer>", "\"abc\""},
+        {"<integer key=\"bad\">99999999999</integer>", "\"99999999999\""},
+        {"<bool key=\"bad\">yes</bool>", "\"yes\""},
+        {"<float key=\"bad\">1.5.2</float>", "\"1.5.2\""},
+        {"<string key=\"bad\" encoding=\"base64\">@@</string>", "\"@@\""},
+        {"<colour key=\"bad\">red</colour>", "<colour"},
+        {"<integer>3</integer>", "<integer>"},
+    };
+    const std::string path = UserDefault::getFilePath();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        fs::remove(path + ".broken");
+        LogCapture log;
+        UserDefault& store = restartStoreWith(std::string("<integer key=\"playCount\">3</integer>") + c.entry
+                                              + "<bool key=\"sound_state\">false</bool>");
+        ASSERT_EQ(log.lines.size(), 1u) << log.text();
+        EXPECT_NE(log.lines[0].find(path), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].find(c.named), std::string::npos) << log.lines[0];
+        EXPECT_EQ(store.getIntegerForKey("playCount"), 3);
+        EXPECT_FALSE(store.getBoolForKey("sound_state", true));
+        EXPECT_EQ(store.getIntegerForKey("bad", -1), -1);
+
+        // The file as found outlives the flush that drops the entry, once.
+        const std::string found = readFile(path);
+        EXPECT_FALSE(fs::exists(path + ".broken"));
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(readFile(path + ".broken"), found);
+        EXPECT_EQ(readFile(path).find(c.entry), std::string::npos);
+        ASSERT_TRUE(store.flush());
+        EXPECT_FALSE(fs::exists(path + ".broken.1"));
+    }
+}
+
+TEST_F(Settings, Utf16FilesWithAByteOrderMarkAreRead)
+{
+    // Written unit by unit in both byte orders.
+    const std::u16string wide = u"<?xml version=\"1.0\" encoding=\"utf-16\"?><userDefaultRoot>"
+                                u"<integer key=\"playCount\">4</integer><string key=\"name\">見つけて</string>"
+                                u"</userDefaultRoot>";
+    for (const bool littleEndian : {true, false}) {
+        SCOPED_TRACE(littleEndian ? "little endian" : "big endian");
+        std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+        for (const char16_t unit : wide) {
+            const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+            bytes += littleEndian ? std::string{low, high} : std::string{high, low};
+        }
+        std::ofstream(UserDefault::getFilePath(), std::ios::binary) << bytes;
+        LogCapture log;
+        UserDefault& store = restart();
+        EXPECT_TRUE(log.lines.empty()) << log.text();
+        EXPECT_EQ(store.getIntegerForKey("playCount"), 4);
+        EXPECT_EQ(store.getStringForKey("name"), "見つけて");
+    }
+}
+
+TEST_F(Settings, ASettingsFileThatIsALinkStaysOne)
+{
+    const std::string elsewhere = m_dir + "/synced";
+    fs::create_directory(elsewhere);
+    const std::string target = elsewhere + "/progress.xml";
+    {
+        UserDefault& store = UserDefault::getInstance();
+        store.setIntegerForKey("playCount", 1);
+        ASSERT_TRUE(store.flush());
+    }
+    fs::rename(UserDefault::getFilePath(), target);
+    fs::create_symlink(target, UserDefault::getFilePath());
+
+    UserDefault& store = restart();
+    EXPECT_EQ(store.getIntegerForKey("playCount"), 1);
+    store.setIntegerForKey("playCount", 2);
+    ASSERT_TRUE(store.flush());
+    EXPECT_TRUE(fs::is_symlink(UserDefault::getFilePath()));
+    EXPECT_EQ(restart().getIntegerForKey("playCount"), 2);
+    EXPECT_NE(readFile(target).find(">2<"), std::string::npos);
+    EXPECT_FALSE(fs::exists(target + ".tmp"));
+}
+
+TEST_F(Settings, IntegerReadsOfOtherEntriesNameWhatTheyFound)
+{
+    struct Case {
+        const char* entry; // under the key "n"
+        int lowest, highest;
+        int expected;      // read with the default 7
+        const char* named; // in the one line; nullptr: no line
+    };
+    const int most = 2147483647, least = -2147483647 - 1;
+    const Case cases[] = {
+        {"<string key=\"n\">abc</string>", least, most, 7, "\"abc\""},
+        {"<string key=\"n\">12abc</string>", least, most, 7, "\"12abc\""},
+        {"<string key=\"n\"></string>", least, most, 7, "\"\""},
+        {"<string key=\"n\">12</string>", least, most, 12, nullptr},
+        {"<string key=\"n\">99999999999</string>", least, most, most, "99999999999"},
+        {"<float key=\"n\">inf</float>", least, most, most, "inf"},
+        {"<float key=\"n\">1e30</float>", least, most, most, "1e+30"},
+        {"<double key=\"n\">-1e30</double>", least, most, least, "-1e+30"},
+        {"<float key=\"n\">nan</float>", least, most, 7, "nan"},
+        {"<float key=\"n\">2.75</float>", least, most, 2, nullptr},
+        {"<integer key=\"n\">57</integer>", 0, 10, 10, "57"},
+        {"<integer key=\"n\">-3</integer>", 0, 10, 0, "-3"},
+        {"<float key=\"n\">12.5</float>", 0, 10, 10, "12.5"},
+        {"<string key=\"n\">11</string>", 0, 10, 10, "11"},
+        {"<integer key=\"n\">10</integer>", 0, 10, 10, nullptr},
+        {"<bool key=\"n\">true</bool>", 0, 10, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        restartStoreWith(c.entry);
+        LogCapture log;
+        UserDefault& store = UserDefault::getInstance();
+        EXPECT_EQ(store.getIntegerForKey("n", 7, c.lowest, c.highest), c.expected);
+        EXPECT_EQ(store.getIntegerForKey("n", 7, c.lowest, c.highest), c.expected);
+        if (!c.named) {
+            EXPECT_TRUE(log.lines.empty()) << log.text();
+            continue;
+        }
+        // Once per key, however often it is read.
+        ASSERT_EQ(log.lines.size(), 1u) << log.text();
+        EXPECT_NE(log.lines[0].find("\"n\""), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].find(c.named), std::string::npos) << log.lines[0];
+    }
+}
+
+TEST_F(Settings, AValueSetAgainIsReportedAgainWhenItIsOutOfRange)
+{
+    UserDefault& store = restartStoreWith("<integer key=\"n\">57</integer>");
+    LogCapture log;
+    store.getIntegerForKey("n", 0, 0, 10);
+    store.setIntegerForKey("n", 5);
+    EXPECT_EQ(store.getIntegerForKey("n", 0, 0, 10), 5);
+    store.setIntegerForKey("n", 12);
+    EXPECT_EQ(store.getIntegerForKey("n", 0, 0, 10), 10);
+    EXPECT_EQ(log.lines.size(), 2u) << log.text();
+}
+
+TEST_F(Settings, AFailedFlushKeepsTheOldFileAndTheStoreUnsaved)
+{
+    int heard = 0;
+    UserDefault::setFlushListener([&heard](const std::string&) { ++heard; });
+    UserDefault& store = UserDefault::getInstance();
+    store.setIntegerForKey("playCount", 1);
+    EXPECT_TRUE(store.hasUnsavedChanges());
+    ASSERT_TRUE(store.flush());
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    const std::string saved = readFile(UserDefault::getFilePath());
+
+    const AtomicFileWriterFault faults[] = {{engine::AtomicFileWriter::FaultStep::Write, 10},
+                                            {engine::AtomicFileWriter::FaultStep::Sync, 0},
+                                            {engine::AtomicFileWriter::FaultStep::Rename, 0}};
+    for (const AtomicFileWriterFault& fault : faults) {
+        engine::AtomicFileWriter::setFault(fault);
+        store.setIntegerForKey("playCount", 2);
+        LogCapture log;
+        EXPECT_FALSE(store.flush());
+        ASSERT_EQ(log.lines.size(), 1u) << log.text();
+        EXPECT_NE(log.lines[0].find(UserDefault::getFilePath()), std::string::npos) << log.lines[0];
+        EXPECT_TRUE(store.hasUnsavedChanges());
+        EXPECT_FALSE(store.getLastFlushError().empty());
+        EXPECT_EQ(readFile(UserDefault::getFilePath()), saved);
+        std::string onDisk;
+        ASSERT_TRUE(store.readSavedEntry("playCount", onDisk));
+        EXPECT_EQ(onDisk, "1");
+    }
+    EXPECT_EQ(heard, 1);
+
+    engine::AtomicFileWriter::setFault({});
+    EXPECT_TRUE(store.flush());
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    EXPECT_TRUE(store.getLastFlushError().empty());
+    EXPECT_EQ(restart().getIntegerForKey("playCount"), 2);
+    EXPECT_EQ(heard, 2);
+    UserDefault::setFlushListener({});
 }
 
 // The store is filled with one mark everywhere, so a file that mixes two
