@@ -335,6 +335,21 @@ TEST_F(ClearLayerTest, EndOfTheEnteringTransitionCountsThePlay)
     EXPECT_EQ(restartStore().getIntegerForKey("ShyGlimpse_playCount", 0), 2);
 }
 
+TEST_F(ClearLayerTest, APlayCountAtItsLargestStaysThere)
+{
+    // A count at the top, or a real the store clamps to it: no result screen wraps it to a negative one.
+    for (const char* entry : {"<integer key=\"ShyGlimpse_playCount\">2147483647</integer>",
+                              "<float key=\"ShyGlimpse_playCount\">inf</float>"}) {
+        SCOPED_TRACE(entry);
+        restartStoreWith(entry);
+        ASSERT_NE(show(true, 3), nullptr);
+        runner->advance(0.1);
+        EXPECT_TRUE(hostCalled("showOptionalAd"));
+        EXPECT_EQ(PrivateUserDefault::getPlayCount(), 2147483647);
+        EXPECT_EQ(restartStore().getIntegerForKey("ShyGlimpse_playCount"), 2147483647);
+    }
+}
+
 TEST_F(ClearLayerTest, ButtonsChangeTheSceneAndTellTheHost)
 {
     const Calls leaving = {"stopMusic release=0", "playEffect SE_Enter.mp3 loop=0 pitch=1 pan=0 gain=1"};

@@ -138,6 +138,49 @@ TEST_F(SavedProgress, FloatsAndTextsRoundTripThroughARestart)
     EXPECT_EQ(Store::getValue("ShyGlimpse_absent", 2.5f), 2.5f);
 }
 
+// Counters and stage numbers read back in their ranges, whatever the file holds,
+// with one line naming the key and the value found.
+TEST_F(SavedProgress, SavedNumbersReadBackInTheirRanges)
+{
+    struct Case {
+        const char* entry;
+        std::function<int()> read;
+        int expected;
+        const char* named; // the value in the one line; nullptr: no line
+    };
+    const int most = std::numeric_limits<int>::max();
+    const Case cases[] = {
+        {"<integer key=\"ShyGlimpse_playCount\">2147483647</integer>", Store::getPlayCount, most, nullptr},
+        {"<float key=\"ShyGlimpse_playCount\">inf</float>", Store::getPlayCount, most, "inf"},
+        {"<float key=\"ShyGlimpse_playCount\">1e30</float>", Store::getPlayCount, most, "1e+30"},
+        {"<integer key=\"ShyGlimpse_playCount\">-5</integer>", Store::getPlayCount, 0, "-5"},
+        {"<string key=\"ShyGlimpse_playCount\">lots</string>", Store::getPlayCount, 0, "lots"},
+        {"<integer key=\"ShyGlimpse_LastViewDateMoreApps\">-1</integer>", Store::getLastViewDateMoreApps, 0, "-1"},
+        {"<integer key=\"ShyGlimpse_UnlockedStageNumber\">11</integer>", Store::getUnlockedStage, 11, nullptr},
+        {"<integer key=\"ShyGlimpse_UnlockedStageNumber\">12</integer>", Store::getUnlockedStage, 11, "12"},
+        {"<integer key=\"ShyGlimpse_UnlockedStageNumber\">-4</integer>", Store::getUnlockedStage, 0, "-4"},
+        // A designer's own stage file may lie beyond the shipped ten; the next stage still has a number.
+        {"<integer key=\"ShyGlimpse_CurrentStageNumber\">11</integer>", Store::getCurrentStage, 11, nullptr},
+        {"<integer key=\"ShyGlimpse_CurrentStageNumber\">2147483647</integer>", Store::getCurrentStage, most - 1,
+         "2147483647"},
+        {"<integer key=\"ShyGlimpse_CurrentStageNumber\">-1</integer>", Store::getCurrentStage, 0, "-1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        restartStoreWith(c.entry);
+        LogCapture log;
+        EXPECT_EQ(c.read(), c.expected);
+        if (!c.named) {
+            EXPECT_TRUE(log.lines.empty()) << log.text();
+            continue;
+        }
+        ASSERT_EQ(log.lines.size(), 1u) << log.text();
+        const std::string key = std::string(c.entry).substr(std::string(c.entry).find('"') + 1);
+        EXPECT_NE(log.lines[0].find(key.substr(0, key.find('"'))), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].find(c.named), std::string::npos) << log.lines[0];
+    }
+}
+
 TEST(SavedProgressKeys, NamesCarryThePrefixAndFormatsTheirNumber)
 {
     EXPECT_EQ(Store::getKeyName("playCount"), "ShyGlimpse_playCount");
