@@ -112,12 +112,15 @@ bool entryValue(const pugi::xml_node& node, Value& out, std::string& problem)
         return true;
     }
     if (name == "float" || name == "double") {
-        const double number = std::strtod(text, &end);
+        // Each read with its own width, so that the shortest text written reads back bit for bit.
+        const bool single = name == "float";
+        const float narrow = single ? std::strtof(text, &end) : 0;
+        const double wide = single ? 0 : std::strtod(text, &end);
         if (end == text || *end != '\0') {
             problem = "holds " + quotedExcerpt(text) + ", not a number";
             return false;
         }
-        out = name == "float" ? Value(static_cast<float>(number)) : Value(number);
+        out = single ? Value(narrow) : Value(wide);
         return true;
     }
     problem = "is of no type the store knows";
