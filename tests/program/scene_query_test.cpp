@@ -101,6 +101,7 @@ TEST_F(SceneQueryTest, FailedExpectationsNameWhatWasThere)
     sprite("off.png", Vec2(400, 10), scene());
     sprite("hidden.png", Vec2(10, 10), scene())->setVisible(false);
     UserDefault::getInstance().setIntegerForKey("Level", 3);
+    UserDefault::getInstance().flush();
 
     const std::pair<std::string, std::string> cases[] = {
         {"expect-frame none.png", "expected frame 'none.png' visible; nothing shows it (the running scene is Scene)"},
@@ -111,7 +112,7 @@ TEST_F(SceneQueryTest, FailedExpectationsNameWhatWasThere)
         {"tap-tag 6", "tap-tag 6: Scene (the running scene) has no child with tag 6"},
         {"expect-scene ClearLayer", "expected scene ClearLayer, the running scene is Scene"},
         {"expect-text Hello", "expected text 'Hello' visible; the visible texts are none"},
-        {"expect-saved Level 4", "expected Level = '4' saved; it holds '3'"},
+        {"expect-saved Level 4", "expected Level = '4' saved; the file holds '3'"},
         {"expect-saved Other 4", "expected Other = '4' saved; nothing is saved under it"},
         {"find-target", "find-target: the running scene is Scene, not a play"},
     };
