@@ -434,8 +434,6 @@ void UserDefault::deleteValueForKey(const char* key)
 bool UserDefault::flush()
 {
     ++m_flushCount;
-    // The folder differs between a run and its replay; what was written does not.
-    trace("settings-flushed", {TraceField::integer("entries", static_cast<std::int64_t>(m_entries.size()))});
     pugi::xml_document document;
     pugi::xml_node declaration = document.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";
@@ -456,7 +454,11 @@ bool UserDefault::flush()
     StringWriter writer;
     document.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
     copyFoundFileAside();
-    if (!AtomicFileWriter::replace(writeTarget(m_path), writer.text, m_lastFlushError)) {
+    const bool saved = AtomicFileWriter::replace(writeTarget(m_path), writer.text, m_lastFlushError);
+    // The folder differs between a run and its replay; what was written does not.
+    trace("settings-flushed", {TraceField::integer("entries", static_cast<std::int64_t>(m_entries.size())),
+                               TraceField::flag("saved", saved)});
+    if (!saved) {
         m_unsaved = true;
         logError(kModule, "%s: not saved, the file keeps what was saved before: %s", m_path.c_str(),
                  m_lastFlushError.c_str());
@@ -483,7 +485,6 @@ bool UserDefault::readSavedEntry(const char* key, std::string& text) const
     text = found->second.asString();
     return true;
 }
-
 
 void UserDefault::setFlushListener(FlushListener listener)
 {
