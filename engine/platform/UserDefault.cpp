@@ -327,7 +327,18 @@ void UserDefault::reportOnce(const char* key, const std::string& problem)
 bool UserDefault::getBoolForKey(const char* key, bool defaultValue)
 {
     const Value* value = entry(key);
-    return value ? value->asBool() : defaultValue;
+    if (!value)
+        return defaultValue;
+    if (value->getType() != Value::Type::STRING)
+        return value->asBool();
+    const std::string& text = value->asString();
+    if (text == "true" || text == "1")
+        return true;
+    if (text == "false" || text == "0")
+        return false;
+    reportOnce(key, formatString("holds the text %s where true or false is expected; read as %s",
+                                 quotedExcerpt(text.c_str()).c_str(), defaultValue ? "true" : "false"));
+    return defaultValue;
 }
 
 int UserDefault::getIntegerForKey(const char* key, int defaultValue)

@@ -48,6 +48,8 @@ public:
     UserDefault& operator=(const UserDefault&) = delete;
     ~UserDefault() = default;
 
+    // A text other than "true", "false", "1" or "0" reads as the default, with an
+    // error line naming the key and the text.
     bool getBoolForKey(const char* key, bool defaultValue = false);
     // A text that is not a whole number reads as the default, with an error line
     // naming the key and the text; a real beyond the int range clamps, with one.

@@ -75,9 +75,7 @@ TEST_F(Settings, TypedEntriesSurviveFlushAndRestart)
     // Entries convert between types with the value rules.
     EXPECT_EQ(store.getIntegerForKey("flag"), 1);
     EXPECT_EQ(store.getStringForKey("flag"), "true");
-    EXPECT_TRUE(store.getBoolForKey("number text"));
     EXPECT_EQ(store.getIntegerForKey("third"), 0);
-    EXPECT_FALSE(store.getBoolForKey("empty", true));
 }
 
 TEST_F(Settings, WhitespaceOnlyStringsSurviveFlushAndRestart)
@@ -249,6 +247,27 @@ TEST_F(Settings, IntegerReadsOfOtherEntriesNameWhatTheyFound)
         ASSERT_EQ(log.lines.size(), 1u) << log.text();
         EXPECT_NE(log.lines[0].find("\"n\""), std::string::npos) << log.lines[0];
         EXPECT_NE(log.lines[0].find(c.named), std::string::npos) << log.lines[0];
+    }
+}
+
+TEST_F(Settings, BoolReadsOfTextsNameWhatTheyFound)
+{
+    struct Case {
+        const char* entry; // under the key "b"
+        bool expected;     // read with the default true
+        bool reported;
+    };
+    const Case cases[] = {
+        {"<string key=\"b\">false</string>", false, false}, {"<string key=\"b\">0</string>", false, false},
+        {"<string key=\"b\">1</string>", true, false},      {"<integer key=\"b\">0</integer>", false, false},
+        {"<string key=\"b\">off</string>", true, true},     {"<string key=\"b\"></string>", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        restartStoreWith(c.entry);
+        LogCapture log;
+        EXPECT_EQ(UserDefault::getInstance().getBoolForKey("b", true), c.expected);
+        EXPECT_EQ(log.lines.size(), c.reported ? 1u : 0u) << log.text();
     }
 }
 
