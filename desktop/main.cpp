@@ -285,6 +285,8 @@ int runDemo(const ProgramOptions& options, std::uint32_t seed, TraceWriter* trac
         return fail("the application did not launch", 1);
     if (!playDemo(*runner, seed, options.screensDir, std::cout, error))
         return fail(error, 1);
+    if (!progressIsSaved(error))
+        return fail(error, 1);
     return 0;
 }
 
