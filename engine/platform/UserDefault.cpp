@@ -352,7 +352,6 @@ int UserDefault::getIntegerForKey(const char* key, int defaultValue, int lowest,
     if (!value)
         return defaultValue;
     long long number = 0;
-    std::string found;
     switch (value->getType()) {
     case Value::Type::STRING: {
         const std::string& text = value->asString();
@@ -364,7 +363,6 @@ int UserDefault::getIntegerForKey(const char* key, int defaultValue, int lowest,
                                          quotedExcerpt(text.c_str()).c_str(), defaultValue));
             return defaultValue;
         }
-        found = text;
         break;
     }
     case Value::Type::FLOAT:
@@ -383,13 +381,13 @@ int UserDefault::getIntegerForKey(const char* key, int defaultValue, int lowest,
     }
     default:
         number = value->asInt();
-        found = value->asString();
         break;
     }
     if (number >= lowest && number <= highest)
         return static_cast<int>(number);
     const int clamped = number < lowest ? lowest : highest;
-    reportOnce(key, formatString("holds %s, outside %d to %d; read as %d", found.c_str(), lowest, highest, clamped));
+    reportOnce(key, formatString("holds %s, outside %d to %d; read as %d", value->asString().c_str(), lowest, highest,
+                                 clamped));
     return clamped;
 }
 
