@@ -342,9 +342,11 @@ TEST_F(ClearLayerTest, APlayCountAtItsLargestStaysThere)
                               "<float key=\"ShyGlimpse_playCount\">inf</float>"}) {
         SCOPED_TRACE(entry);
         restartStoreWith(entry);
+        takeHostCalls();
         ASSERT_NE(show(true, 3), nullptr);
-        runner->advance(0.1);
-        EXPECT_TRUE(hostCalled("showOptionalAd"));
+        EXPECT_EQ(takeHostCalls(), (HostRequests{{"onSceneEnter", {2}},
+                                                 {"reportFlurryWithGameCount", {2147483647}},
+                                                 {"showOptionalAd", {2147483647}}}));
         EXPECT_EQ(PrivateUserDefault::getPlayCount(), 2147483647);
         EXPECT_EQ(restartStore().getIntegerForKey("ShyGlimpse_playCount"), 2147483647);
     }
