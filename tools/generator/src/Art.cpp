@@ -462,7 +462,8 @@ Image stageButton(int stage) {
 Image stageLock() {
     Image image(100, 100);
     Pen cr(image);
-    roundedRect(cr, 3, 3, 94, 94, 18);
+    // the button's border line reaches 2 pixels past its face, down to its shadow's foot
+    roundedRect(cr, 1, 1, 98, 98, 20);
     setColor(cr, hex(0x3A3A3A));
     cairo_fill(cr);
     roundedRect(cr, 5, 5, 90, 84, 16);
