@@ -129,8 +129,8 @@ protected:
                 lastRow = std::max(lastRow, row);
             }
         }
-        EXPECT_EQ(uncovered, 0) << "pixels of the clear colour between rows " << firstRow << " and " << lastRow
-                                << " of a " << frame.width << " x " << frame.height << " frame";
+        EXPECT_EQ(uncovered, 0) << "pixels of the clear colour, the highest in row " << firstRow << ", the lowest in row "
+                                << lastRow << " of a " << frame.width << " x " << frame.height << " frame";
     }
 
     void open(const std::string& scene)
