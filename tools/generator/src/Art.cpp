@@ -141,15 +141,19 @@ Image titleBackground() {
     return image;
 }
 
+// Narrow enough to stand beside the title's backdrop in a 1024-pixel atlas.
+constexpr int kTitleCharacterWidth = 376;
+constexpr int kTitleCharacterHeight = 560;
+
 Image titleCharacter(bool facing) {
-    Image image(440, 560);
+    Image image(kTitleCharacterWidth, kTitleCharacterHeight);
     Pen cr(image);
     Look look = titleLook();
     double ex, ey;
     eyePosition(look, ex, ey);
     const double scale = 7.0;
     // the right eye lands where the title's sparkle shows
-    double tx = 440 * 0.5859375 - ex * scale, ty = 560 * (1 - 0.5193662) - ey * scale;
+    double tx = kTitleCharacterWidth * 0.5859375 - ex * scale, ty = kTitleCharacterHeight * (1 - 0.5193662) - ey * scale;
     cairo_translate(cr, tx, ty);
     cairo_scale(cr, scale, scale);
     drawFigure(cr, look, facing ? Pose::Front : Pose::LookLeft);
