@@ -26,7 +26,6 @@
 #include <cstdlib>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -176,10 +175,12 @@ TEST_P(ScreenCover, TitleHelpStageSelectAndResults)
     ASSERT_TRUE(session.launch(*runner, "title"));
     runner->step(2);
     expectCovered("title");
-    runner->step(190); // the character looks up and its eye sparkles
-    expectCovered("title, the character's eye sparkling");
     auto* title = dynamic_cast<TitleLayer*>(engine::Director::getInstance()->getRunningScene());
     ASSERT_NE(title, nullptr);
+    runner->step(190); // the character looks up and its eye sparkles, a picture tinted black
+    const auto& children = title->getChildren();
+    ASSERT_GT(std::count_if(children.begin(), children.end(), [](const engine::Node* n) { return n->getTag() == 2; }), 1);
+    expectCovered("title, the character's eye sparkling");
     title->helpTouched(nullptr);
     runner->step(2);
     expectCovered("help");
