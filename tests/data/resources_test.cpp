@@ -311,10 +311,11 @@ TEST(ResourceSheets, SizesFitTheScreens) {
     EXPECT_EQ(size("main_frame_time_empty.png").h, size("main_frame_time_full.png").h);
     EXPECT_EQ(size("loading_gage_empty.png").w, size("loading_gage_full.png").w);
     EXPECT_EQ(size("loading_gage_empty.png").h, size("loading_gage_full.png").h);
-    // backgrounds shown unscaled cover a 320 x 569 window; those scaled from 320 x 480 are made for it
+    // backgrounds shown unscaled cover the tallest phone window, 20:9 (320 x 711, 712 rounded up);
+    // those scaled from 320 x 480 are made for it
     for (const char* frame : {"title_back_1.png", "main_select_back_1.png"}) {
         EXPECT_GE(size(frame).w, 640) << frame;
-        EXPECT_GE(size(frame).h, 1138) << frame;
+        EXPECT_GE(size(frame).h, 2 * 712) << frame;
     }
     for (const char* frame : {"help_back.png", "ending_back.png"}) {
         EXPECT_EQ(size(frame).w, 640) << frame;
@@ -349,6 +350,28 @@ TEST(ResourceSheets, SizesFitTheScreens) {
     EXPECT_LE(hud, 320);
     EXPECT_EQ(size("main_frame_back.png").w, 640);
     EXPECT_LE(size("main_frame_time_empty.png").h / 2 + 5, size("main_frame_back.png").h / 2);
+}
+
+TEST(ResourceSheets, LocksHideTheStageButtonsUnderThem) {
+    // The lock lies on its button corner to corner; wherever the button shows, the
+    // lock must be as opaque (anti-aliased edges aside), or the number shows through.
+    const SheetInfo& sheet = sheets().at("main_select_gameimage1.plist");
+    Png png = readPng(sheet.texture);
+    ASSERT_TRUE(png.ok) << sheet.texture;
+    const Rect lock = frameRect("main_select_stage_lock.png");
+    auto alpha = [&](const Rect& frame, int x, int y) {
+        return static_cast<int>(png.pixel(static_cast<int>(frame.x) + x, static_cast<int>(frame.y) + y) & 0xFF);
+    };
+    for (int stage = 1; stage <= 10; ++stage) {
+        const Rect button = frameRect(numbered("main_select_stage_%d.png", stage));
+        ASSERT_EQ(button.w, lock.w);
+        ASSERT_EQ(button.h, lock.h);
+        int showing = 0;
+        for (int y = 0; y < static_cast<int>(lock.h); ++y) {
+            for (int x = 0; x < static_cast<int>(lock.w); ++x) showing += alpha(lock, x, y) + 8 < alpha(button, x, y);
+        }
+        EXPECT_EQ(showing, 0) << "pixels of stage " << stage << "'s button that show through its lock";
+    }
 }
 
 namespace {

@@ -13,6 +13,7 @@ namespace {
 
 const Rgb kWhite{1, 1, 1};
 const Rgb kInk = hex(0x3A2A1E);
+const Rgb kTimeUpBlue = hex(0x2D5BD0);
 
 void paint(cairo_t* cr, Rgb c, double alpha = 1.0) {
     setColor(cr, c, alpha);
@@ -112,30 +113,47 @@ void crowdBand(const Image& image, double baseY, double scale, int firstKind, in
     }
 }
 
+// Backdrops that are shown unscaled and centred on the window. The launch keeps the
+// width at 320 units and gives the window the screen's proportions, so the tallest
+// phone of today (20:9) gets 320 x 711 units, 712 once the height is rounded up:
+// 720 units cover it with room to spare, and every squatter window (down to 3:4,
+// 320 x 427) sees a band across the middle of the same picture.
+constexpr int kBackdropWidth = 640;
+constexpr int kBackdropHeight = 1440;
+
 Image titleBackground() {
-    Image image(640, 1138);
+    Image image(kBackdropWidth, kBackdropHeight);
+    // the scene is laid out around the middle of a 1138-pixel picture (a 16:9 window)
+    const double shift = (kBackdropHeight - 1138) / 2.0;
     {
         Pen cr(image);
-        verticalGradient(cr, 640, 1138, hex(0x7FD3F5), hex(0xFFE7B0));
-        sunburst(cr, 320, 530, 1300, 24, kWhite, 0.18);
-        cairo_rectangle(cr, 0, 930, 640, 208);
+        verticalGradient(cr, kBackdropWidth, kBackdropHeight, hex(0x6CCBF2), hex(0xFFE7B0));
+        sunburst(cr, 320, 530 + shift, 1500, 24, kWhite, 0.18);
+        cairo_rectangle(cr, 0, 930 + shift, kBackdropWidth, kBackdropHeight - 930 - shift);
         setColor(cr, hex(0xD9CDB4));
         cairo_fill(cr);
     }
-    crowdBand(image, 1010, 1.4, 1, 11, 62);
-    crowdBand(image, 1130, 1.6, 30, 10, 70);
+    // the crowd fills the ground down to the bottom of the tallest window
+    crowdBand(image, 1010 + shift, 1.4, 1, 11, 62);
+    crowdBand(image, 1130 + shift, 1.6, 30, 10, 70);
+    crowdBand(image, 1250 + shift, 1.8, 50, 9, 78);
+    crowdBand(image, 1380 + shift, 2.0, 60, 8, 88);
     return image;
 }
 
+// Narrow enough to stand beside the title's backdrop in a 1024-pixel atlas.
+constexpr int kTitleCharacterWidth = 376;
+constexpr int kTitleCharacterHeight = 560;
+
 Image titleCharacter(bool facing) {
-    Image image(440, 560);
+    Image image(kTitleCharacterWidth, kTitleCharacterHeight);
     Pen cr(image);
     Look look = titleLook();
     double ex, ey;
     eyePosition(look, ex, ey);
     const double scale = 7.0;
     // the right eye lands where the title's sparkle shows
-    double tx = 440 * 0.5859375 - ex * scale, ty = 560 * (1 - 0.5193662) - ey * scale;
+    double tx = kTitleCharacterWidth * 0.5859375 - ex * scale, ty = kTitleCharacterHeight * (1 - 0.5193662) - ey * scale;
     cairo_translate(cr, tx, ty);
     cairo_scale(cr, scale, scale);
     drawFigure(cr, look, facing ? Pose::Front : Pose::LookLeft);
@@ -397,7 +415,7 @@ Image helpPage() {
     }
     for (int i = 0; i < 6; ++i) {
         bool target = i == 3;
-        Image figure = target ? figureImage(targetLook(1), Pose::Front, 1.3)
+        Image figure = target ? figureImage(helpLook(), Pose::Front, 1.3)
                               : figureImage(mobLook(i * 7 + 2), i % 2 ? Pose::LookLeft : Pose::LookRight, 1.3);
         blit(image, figure, 52 + i * 76, 325);
     }
@@ -412,24 +430,21 @@ Image helpPage() {
     return image;
 }
 
+// Stripes over the whole picture: no part of it is plain, whatever band of it the
+// window shows.
 Image selectBackground() {
-    Image image(640, 1138);
-    {
-        Pen cr(image);
-        verticalGradient(cr, 640, 1138, hex(0xB8E986), hex(0xF3FCE4));
-        setColor(cr, kWhite, 0.25);
-        for (int i = -30; i < 30; ++i) {
-            cairo_move_to(cr, i * 60, 0);
-            cairo_line_to(cr, i * 60 + 1138, 1138);
-            cairo_line_to(cr, i * 60 + 1168, 1138);
-            cairo_line_to(cr, i * 60 + 30, 0);
-            cairo_close_path(cr);
-        }
-        cairo_fill(cr);
-        cairo_rectangle(cr, 0, 1020, 640, 118);
-        setColor(cr, hex(0xD9CDB4));
-        cairo_fill(cr);
+    Image image(kBackdropWidth, kBackdropHeight);
+    Pen cr(image);
+    verticalGradient(cr, kBackdropWidth, kBackdropHeight, hex(0xA8E070), hex(0xF3FCE4));
+    setColor(cr, kWhite, 0.25);
+    for (int i = -kBackdropHeight / 60 - 1; i < kBackdropWidth / 60 + 1; ++i) {
+        cairo_move_to(cr, i * 60, 0);
+        cairo_line_to(cr, i * 60 + kBackdropHeight, kBackdropHeight);
+        cairo_line_to(cr, i * 60 + kBackdropHeight + 30, kBackdropHeight);
+        cairo_line_to(cr, i * 60 + 30, 0);
+        cairo_close_path(cr);
     }
+    cairo_fill(cr);
     return image;
 }
 
@@ -447,12 +462,16 @@ Image stageButton(int stage) {
     return image;
 }
 
+// Opaque over the whole button, its shadow included, so no number shows through.
 Image stageLock() {
     Image image(100, 100);
     Pen cr(image);
-    roundedRect(cr, 3, 3, 94, 88, 18);
-    setColor(cr, hex(0x202020), 0.65);
+    // the button's border line reaches 2 pixels past its face, down to its shadow's foot
+    roundedRect(cr, 1, 1, 98, 98, 20);
+    setColor(cr, hex(0x3A3A3A));
     cairo_fill(cr);
+    roundedRect(cr, 5, 5, 90, 84, 16);
+    fillStroke(cr, hex(0x5A5A5A), hex(0x2A2A2A), 3);
     setColor(cr, hex(0xFFD23F));
     cairo_set_line_width(cr, 7);
     cairo_arc(cr, 50, 42, 13, M_PI, 2 * M_PI);
@@ -482,15 +501,43 @@ Image endingBackground() {
     return image;
 }
 
+// One lettering for the words of a play's end, "STAGE CLEAR!", "ALL CLEAR!" and
+// "TIME UP!": the same letters, size and outline, in the colour of their panel. The
+// result screen shows the time-up mark at 0.9 over its empty panel, so the mark is
+// lettered larger by 1 / 0.9 and the three read alike there.
+constexpr double kResultLetterPx = 54;
+constexpr double kResultOutlinePx = 4;
+constexpr double kTimeUpMarkScale = 0.9;
+// Room between the panel's two stars.
+constexpr double kResultTextRoomPx = 440;
+
+void resultLettering(cairo_t* cr, const std::string& text, double cx, double cy, Rgb colour, double scale) {
+    const double size = kResultLetterPx * scale, outline = kResultOutlinePx * scale;
+    cairo_save(cr);
+    useTypeface(cr, size);
+    const double width = measureText(cr, text).width + 2 * outline;
+    cairo_restore(cr);
+    if (width > kResultTextRoomPx * scale)
+        throw std::runtime_error("\"" + text + "\" is " + std::to_string(width) + " pixels wide, more than the result panel's room");
+    drawText(cr, text, size, cx, cy, colour, shade(colour, 0.45), outline);
+}
+
 Image resultPanel(const std::string& text, Rgb colour) {
     Image image(560, 160);
     Pen cr(image);
     panel(cr, 0, 0, 560, 160, hex(0xFFFFFF), colour);
-    for (double x : {44.0, 516.0}) {
-        star(cr, x, 78, 22, 9, 5);
+    for (double x : {40.0, 520.0}) {
+        star(cr, x, 78, 20, 8, 5);
         fillStroke(cr, hex(0xFFD23F), hex(0xC98A00), 2);
     }
-    if (!text.empty()) drawTextFit(cr, text, 76, 400, 280, 78, colour, kWhite, 5);
+    if (!text.empty()) resultLettering(cr, text, 280, 78, colour, 1.0);
+    return image;
+}
+
+Image timeUpMark() {
+    Image image(520, 140);
+    Pen cr(image);
+    resultLettering(cr, "TIME UP!", 260, 70, kTimeUpBlue, 1 / kTimeUpMarkScale);
     return image;
 }
 
@@ -552,7 +599,7 @@ const std::map<std::string, Maker>& makers() {
         for (int k = 1; k <= 5; ++k) {
             m["main_effect_countdown_" + std::to_string(k) + ".png"] = [k] { return countdown(6 - k); };
         }
-        m["main_effect_timeup.png"] = [] { return bannerText(480, 140, "TIME UP!", 100, hex(0xFFFFFF), hex(0x2D5BD0)); };
+        m["main_effect_timeup.png"] = timeUpMark;
         m["help_back.png"] = helpBackdrop;
         m["help_help.png"] = helpPage;
         m["title_back_1.png"] = titleBackground;
@@ -589,7 +636,7 @@ const std::map<std::string, Maker>& makers() {
         m["ending_btn_stageselect.png"] = [=] { return button(220, 76, "STAGES", purple); };
         m["ending_effect_stageclear.png"] = [] { return resultPanel("STAGE CLEAR!", hex(0xFF7A00)); };
         m["ending_effect_allstageclear.png"] = [] { return resultPanel("ALL CLEAR!", hex(0xE5484D)); };
-        m["ending_detailback.png"] = [] { return resultPanel("", hex(0x2D5BD0)); };
+        m["ending_detailback.png"] = [] { return resultPanel("", kTimeUpBlue); };
         m["ending_newrecord.png"] = newRecord;
         m["main_pause.png"] = invisiblePanel;
         m["main_btn_backgame.png"] = [=] { return button(260, 88, "RESUME", orange); };

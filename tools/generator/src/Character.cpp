@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <set>
+#include <stdexcept>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -433,6 +435,19 @@ Look titleLook() {
 Look targetLook(int stage) {
     Random random(777 + stage * 31);
     return rollLook(random);
+}
+
+Look helpLook() {
+    Look look = titleLook();
+    auto alike = [](const Look& a, const Look& b) {
+        return a.hairStyle == b.hairStyle && a.hat == b.hat && a.top == b.top && a.shirt.r == b.shirt.r &&
+               a.shirt.g == b.shirt.g && a.shirt.b == b.shirt.b;
+    };
+    for (int stage = 1; stage <= 10; ++stage) {
+        if (alike(look, targetLook(stage)))
+            throw std::runtime_error("the help's character is dressed as the target of stage " + std::to_string(stage));
+    }
+    return look;
 }
 
 void drawFigure(cairo_t* cr, const Look& look, Pose pose) {

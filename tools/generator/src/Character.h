@@ -27,6 +27,9 @@ Look mobLook(int kind);
 Look targetLook(int stage);
 // The character of the title screen.
 Look titleLook();
+// The character the help page shows looking at the player: the title's, which is no
+// stage's target, so the help gives no stage away. Throws if a target wears its clothes.
+Look helpLook();
 
 constexpr int kFigureWidth = 80;
 constexpr int kFigureHeight = 160;

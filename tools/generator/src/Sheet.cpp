@@ -40,6 +40,58 @@ int shelfPack(std::vector<Frame>& frames, const std::vector<size_t>& order, int 
     return y + shelf;
 }
 
+// Skyline packing (each frame where its bottom edge ends highest, then leftmost), which
+// also fills the column beside a tall frame; returns the height used, or -1 when a frame
+// is wider than the strip.
+int skylinePack(std::vector<Frame>& frames, const std::vector<size_t>& order, int width) {
+    struct Span {
+        int x, y, w;  // the free space starts at row y over columns x .. x + w - 1
+    };
+    std::vector<Span> line{{0, 0, width}};
+    int used = 0;
+    for (size_t i : order) {
+        Frame& f = frames[i];
+        const int w = f.image.width() + 2 * kExtrude + kGap, h = f.image.height() + 2 * kExtrude + kGap;
+        size_t best = line.size();
+        int bestY = 0, bestBottom = 0;
+        for (size_t start = 0; start < line.size(); ++start) {
+            if (line[start].x + w > width) break;
+            int y = 0;
+            for (size_t k = start; k < line.size() && line[k].x < line[start].x + w; ++k) y = std::max(y, line[k].y);
+            if (best == line.size() || y + h < bestBottom) {
+                best = start;
+                bestY = y;
+                bestBottom = y + h;
+            }
+        }
+        if (best == line.size()) return -1;
+        const int x = line[best].x;
+        f.x = x + kExtrude;
+        f.y = bestY + kExtrude;
+        used = std::max(used, bestBottom);
+        // the frame's bottom edge replaces the spans it lies on; a span it half covers keeps its rest
+        std::vector<Span> next;
+        bool placed = false;
+        for (const Span& span : line) {
+            const int end = span.x + span.w;
+            if (end <= x || span.x >= x + w) {
+                next.push_back(span);
+                continue;
+            }
+            if (span.x < x) next.push_back({span.x, span.y, x - span.x});
+            if (!placed) next.push_back({x, bestBottom, w});
+            placed = true;
+            if (end > x + w) next.push_back({x + w, span.y, end - (x + w)});
+        }
+        line.clear();
+        for (const Span& span : next) {
+            if (!line.empty() && line.back().y == span.y) line.back().w += span.w;
+            else line.push_back(span);
+        }
+    }
+    return used;
+}
+
 // Fills the ring of kExtrude pixels around a frame already blitted into the atlas with
 // copies of the nearest edge pixel (corners take the corner pixel).
 void extrude(const Image& atlas, const Frame& f) {
@@ -94,20 +146,27 @@ void Sheet::pack() {
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         return m_frames[a].image.height() > m_frames[b].image.height();
     });
+    // the smallest atlas either packing gives; on a tie the shelves, then the narrower strip
+    using Packer = int (*)(std::vector<Frame>&, const std::vector<size_t>&, int);
+    const Packer packers[] = {shelfPack, skylinePack};
     long best = -1;
     int bestWidth = 0;
+    Packer bestPacker = nullptr;
     for (int width = 64; width <= kMaxSide; width *= 2) {
-        int used = shelfPack(m_frames, order, width);
-        if (used < 0 || used > kMaxSide) continue;
-        long area = static_cast<long>(width) * nextPow2(used);
-        if (best < 0 || area < best) {
-            best = area;
-            bestWidth = width;
+        for (Packer packer : packers) {
+            int used = packer(m_frames, order, width);
+            if (used < 0 || used > kMaxSide) continue;
+            long area = static_cast<long>(width) * nextPow2(used);
+            if (best < 0 || area < best) {
+                best = area;
+                bestWidth = width;
+                bestPacker = packer;
+            }
         }
     }
     if (best < 0) throw std::runtime_error(m_plistPath + ": frames do not fit 2048 x 2048");
     m_width = bestWidth;
-    m_height = nextPow2(shelfPack(m_frames, order, bestWidth));
+    m_height = nextPow2(bestPacker(m_frames, order, bestWidth));
 }
 
 void Sheet::write(const std::string& root) {
