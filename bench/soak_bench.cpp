@@ -3,8 +3,12 @@
 // process holds must stay flat once the first plays have filled the caches:
 // the growth of the resident set after the first 50 plays is printed (goal:
 // under 1 MB).
+// Beside it, find-target as QA scripts and the demo use it: every stage with
+// 1,000 seeds, each played until the finger has tapped; the count of targets
+// found is printed (goal: all of them).
 
 #include "AppDelegate.h"
+#include "PlayerMoves.h"
 
 #include "tests/support/SoakPlays.h"
 
@@ -14,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -46,5 +51,40 @@ void ThousandPlays(benchmark::State& state)
     std::filesystem::remove_all(writable);
 }
 BENCHMARK(ThousandPlays)->Iterations(1)->Unit(benchmark::kSecond);
+
+void FindTargetThousandSeeds(benchmark::State& state)
+{
+    const std::string writable = (std::filesystem::temp_directory_path() / "shyglimpse_find_target_bench").string();
+    std::filesystem::create_directories(writable);
+    engine::FileUtils::getInstance().setWritablePath(writable);
+    engine::UserDefault::destroyInstance();
+    engine::setLogSink([](const std::string&) {});
+    constexpr int kStages = 10;
+    constexpr std::uint32_t kSeeds = 1000;
+    for (auto _ : state) {
+        engine::HeadlessRunner runner(engine::Size(640, 1136));
+        AppDelegate app;
+        runner.launch(app);
+        runner.step();
+        int found = 0;
+        for (int stage = 1; stage <= kStages; ++stage)
+            for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
+                SeededRandom::install(seed);
+                GameScene* game = soak::startPlay(runner, stage);
+                std::string error;
+                if (findTarget(runner, *game, error) && game->getGameLayer()->getIsCorrect())
+                    ++found;
+                else
+                    std::printf("find-target: stage %d, seed %u: %s\n", stage, static_cast<unsigned>(seed),
+                                error.empty() ? "the tap missed the target" : error.c_str());
+            }
+        state.counters["plays"] = kStages * static_cast<double>(kSeeds);
+        state.counters["found"] = found;
+    }
+    SeededRandom::uninstall();
+    engine::setLogSink(nullptr);
+    std::filesystem::remove_all(writable);
+}
+BENCHMARK(FindTargetThousandSeeds)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

@@ -40,13 +40,10 @@ inline long residentKilobytes()
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// Plays one stage from its build to its result screen; false when the play did
-// not end as asked or no result screen came.
-inline bool playOnce(engine::HeadlessRunner& runner, int play)
+// A play of `stage` from its build, past its loading screen, its clock started.
+inline GameScene* startPlay(engine::HeadlessRunner& runner, int stage)
 {
     using namespace engine;
-    const int stage = play % 10 + 1;
-    SeededRandom::install(static_cast<std::uint32_t>(play) * 2654435761u);
     auto* game = GameScene::sceneWithGameMode(GameMode::Normal, stage);
     Director::getInstance()->replaceScene(game);
     runner.step();
@@ -54,6 +51,17 @@ inline bool playOnce(engine::HeadlessRunner& runner, int play)
     // The first lift starts the play, as on the tap-to-start screen.
     runner.tap(Vec2(160, 200));
     runner.step();
+    return game;
+}
+
+// Plays one stage from its build to its result screen; false when the play did
+// not end as asked or no result screen came.
+inline bool playOnce(engine::HeadlessRunner& runner, int play)
+{
+    using namespace engine;
+    const int stage = play % 10 + 1;
+    SeededRandom::install(static_cast<std::uint32_t>(play) * 2654435761u);
+    GameScene* game = startPlay(runner, stage);
     if (!game->getIsGameStart())
         return false;
     GameLayer* field = game->getGameLayer();
