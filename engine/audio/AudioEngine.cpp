@@ -91,7 +91,6 @@ unsigned int AudioEngine::playEffect(const char* file, bool loop, float pitch, f
 {
     if (!file)
         return 0;
-    forgetFinishedEffects();
     const unsigned int id = m_nextEffectId++;
     m_effects[id] = EffectState{file, loop, false};
     trace("sound-started", {TraceField::text("file", file), TraceField::integer("id", id), TraceField::flag("loop", loop)});
@@ -141,15 +140,17 @@ void AudioEngine::stopEffect(unsigned int id)
     if (it == m_effects.end())
         return;
     trace("sound-stopped", {TraceField::text("file", it->second.file.c_str()), TraceField::integer("id", id)});
+    if (isSounding(id, it->second))
+        m_backend->stopEffect(id);
     m_effects.erase(it);
-    m_backend->stopEffect(id);
 }
 
 void AudioEngine::stopAllEffects()
 {
     for (const auto& [id, effect] : m_effects) {
         trace("sound-stopped", {TraceField::text("file", effect.file.c_str()), TraceField::integer("id", id)});
-        m_backend->stopEffect(id);
+        if (isSounding(id, effect))
+            m_backend->stopEffect(id);
     }
     m_effects.clear();
 }
@@ -179,22 +180,19 @@ void AudioEngine::setEffectsVolume(float volume)
 
 bool AudioEngine::isEffectActive(unsigned int id) const
 {
-    return m_effects.count(id) != 0;
+    auto it = m_effects.find(id);
+    return it != m_effects.end() && isSounding(id, it->second);
+}
+
+bool AudioEngine::isSounding(unsigned int id, const EffectState& effect) const
+{
+    return effect.loop || effect.paused || m_backend->isEffectPlaying(id);
 }
 
 bool AudioEngine::isEffectPaused(unsigned int id) const
 {
     auto it = m_effects.find(id);
     return it != m_effects.end() && it->second.paused;
-}
-
-void AudioEngine::forgetFinishedEffects()
-{
-    // One-shots that a real device has finished are gone; paused ones wait to resume.
-    for (auto it = m_effects.begin(); it != m_effects.end();) {
-        const bool finished = !it->second.loop && !it->second.paused && !m_backend->isEffectPlaying(it->first);
-        it = finished ? m_effects.erase(it) : std::next(it);
-    }
 }
 
 } // namespace engine

@@ -53,8 +53,10 @@ public:
     float getEffectsVolume() const { return m_effectsVolume; }
     void setEffectsVolume(float volume);
 
-    // Effects that have been started and not stopped; one-shots that the backend
-    // reports ended drop out when the next effect starts.
+    // Effects that have been started and not stopped, less the one-shots that the
+    // backend reports ended. An ended one-shot is still the game's until it stops
+    // it (or all effects): its stop is traced whatever the device did, so a run
+    // traces the same with a sound card, without one and headless.
     bool isEffectActive(unsigned int id) const;
     bool isEffectPaused(unsigned int id) const;
 
@@ -66,7 +68,8 @@ private:
         bool loop;
         bool paused;
     };
-    void forgetFinishedEffects();
+    // Whether the backend still sounds it: loops and paused effects never end by themselves.
+    bool isSounding(unsigned int id, const EffectState& effect) const;
 
     std::unique_ptr<AudioBackend> m_backend;
     std::string m_musicFile;

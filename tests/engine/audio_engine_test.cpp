@@ -1,9 +1,11 @@
 #include "support/RecordingAudioBackend.h"
 
 #include "engine/audio.h"
+#include "engine/base/Trace.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,4 +64,38 @@ TEST_F(AudioEngineTest, ALoopingEffectIsNeverCountedAsFinished)
         EXPECT_EQ(*journal, expected);
     }
     EXPECT_TRUE(SilentAudioBackend().isEffectPlaying(1));
+}
+
+TEST_F(AudioEngineTest, StopsAreTracedAlikeWhetherTheDeviceHasEndedTheOneShotsOrNot)
+{
+    // What a device does with a sound is no event of the game: a run replayed
+    // headless must trace what the window traced.
+    const auto traceOf = [&](bool oneShotsEnded) {
+        std::vector<std::string> lines;
+        engine::setTraceSink(
+            [](void* context, const char* event, const TraceField* fields, std::size_t count) {
+                std::string line = event;
+                for (std::size_t i = 0; i < count; ++i)
+                    line += fields[i].kind == TraceField::Kind::TEXT ? std::string(" ") + fields[i].textValue
+                                                                      : " " + std::to_string(fields[i].integerValue);
+                static_cast<std::vector<std::string>*>(context)->push_back(line);
+            },
+            &lines);
+        audio.reset();
+        if (oneShotsEnded)
+            audio.setBackend(std::make_unique<EndedEffectsBackend>(journal));
+        else
+            audio.setBackend(std::make_unique<RecordingAudioBackend>(journal));
+        const unsigned int first = audio.playEffect("SE_Enter.mp3");
+        audio.playEffect("SE_NG.mp3");
+        audio.playEffect("SE_NG.mp3");
+        audio.stopEffect(first);
+        audio.playEffect("SE_Zoom.mp3");
+        audio.stopAllEffects();
+        engine::setTraceSink(nullptr, nullptr);
+        return lines;
+    };
+    const std::vector<std::string> silent = traceOf(false);
+    EXPECT_EQ(traceOf(true), silent);
+    EXPECT_EQ(std::count(silent.begin(), silent.end(), "sound-stopped SE_NG.mp3 2"), 1) << ::testing::PrintToString(silent);
 }

@@ -6,6 +6,7 @@
 #include "Script.h"
 #include "ScriptPlayer.h"
 #include "program/PlaySession.h"
+#include "SdlMouse.h"
 
 #include "GameScene.h"
 #include "PauseLayer.h"
@@ -43,45 +44,6 @@ std::unique_ptr<engine::DesktopRunner> openWindow()
     if (runner)
         runner->setPlayerInputEnabled(true);
     return runner;
-}
-
-// A design point as SDL reports the mouse over the window (screen coordinates, y down).
-SDL_Point toScreen(engine::DesktopRunner& runner, const engine::Vec2& design)
-{
-    const engine::View* view = engine::Director::getInstance()->getOpenGLView();
-    const engine::Size frame = view->getFrameSize();
-    const engine::Rect picture = engine::letterbox(frame, runner.getWindow().getWindowSize());
-    const engine::Size window = view->getDesignResolutionSize();
-    const float frameX = design.x * view->getScaleX() + (frame.width - window.width * view->getScaleX()) * 0.5f;
-    const float frameY = (window.height - design.y) * view->getScaleY()
-                         + (frame.height - window.height * view->getScaleY()) * 0.5f;
-    return {static_cast<int>(picture.origin.x + frameX * picture.size.width / frame.width),
-            static_cast<int>(picture.origin.y + frameY * picture.size.height / frame.height)};
-}
-
-void pushMouse(Uint32 type, const SDL_Point& at)
-{
-    SDL_Event event{};
-    event.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        event.motion.x = at.x;
-        event.motion.y = at.y;
-        event.motion.state = SDL_BUTTON_LMASK;
-    } else {
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.x = at.x;
-        event.button.y = at.y;
-    }
-    SDL_PushEvent(&event);
-}
-
-void pushWindowEvent(engine::DesktopRunner& runner, Uint8 what)
-{
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = what;
-    event.window.windowID = SDL_GetWindowID(runner.getWindow().getSDLWindow());
-    SDL_PushEvent(&event);
 }
 
 void click(engine::DesktopRunner& runner, const engine::Vec2& design)
