@@ -78,6 +78,8 @@ void FindTargetThousandSeeds(benchmark::State& state)
                     std::printf("find-target: stage %d, seed %u: %s\n", stage, static_cast<unsigned>(seed),
                                 error.empty() ? "the tap missed the target" : error.c_str());
             }
+        std::printf("find-target: %d of %d targets found (stages 1 to %d, seeds 1 to %u each)\n", found,
+                    kStages * static_cast<int>(kSeeds), kStages, static_cast<unsigned>(kSeeds));
         state.counters["plays"] = kStages * static_cast<double>(kSeeds);
         state.counters["found"] = found;
     }
