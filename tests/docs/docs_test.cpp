@@ -5,8 +5,9 @@
 // Every line of a fenced `sh` block runs, in order, one shell per block, from
 // the scratch checkout's root, with HOME, XDG_DATA_HOME and TMPDIR inside the
 // scratch folder (no run reads or changes the player's progress) and the window
-// off screen. The few lines that cannot run here are listed in kNotRun with what
-// is checked of them instead; a listed line the docs no longer hold fails too.
+// off screen; a block that has not ended after 15 minutes fails. The few lines
+// that cannot run here are listed in kNotRun with what is checked of them
+// instead; a listed line the docs no longer hold fails too.
 
 #include "ScratchDirectory.h"
 
@@ -188,7 +189,7 @@ int runShell(const fs::path& scratch, const std::string& script, std::string& ou
                                 shellQuoted((scratch / "home/.local/share").string()) + " TMPDIR=" +
                                 shellQuoted((scratch / "tmp").string()) +
                                 " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy"
-                                " ASAN_OPTIONS=detect_leaks=0 bash " +
+                                " ASAN_OPTIONS=detect_leaks=0 timeout 900 bash " +
                                 shellQuoted(file.string()) + " > " + shellQuoted(log.string()) + " 2>&1";
     const int status = std::system(command.c_str());
     output = readText(log);
