@@ -23,18 +23,46 @@
 
 namespace {
 
-void ThousandPlays(benchmark::State& state)
-{
-    const std::string writable = (std::filesystem::temp_directory_path() / "shyglimpse_soak_bench").string();
-    std::filesystem::create_directories(writable);
-    engine::FileUtils::getInstance().setWritablePath(writable);
-    engine::UserDefault::destroyInstance();
-    engine::setLogSink([](const std::string&) {});
-    for (auto _ : state) {
-        engine::HeadlessRunner runner(engine::Size(640, 1136));
-        AppDelegate app;
+// A quiet session with its saved progress in a folder of its own, removed at the end.
+class QuietSession {
+public:
+    explicit QuietSession(const char* folder) : writable(std::filesystem::temp_directory_path() / folder)
+    {
+        std::filesystem::create_directories(writable);
+        engine::FileUtils::getInstance().setWritablePath(writable.string());
+        engine::UserDefault::destroyInstance();
+        engine::setLogSink([](const std::string&) {});
+    }
+    QuietSession(const QuietSession&) = delete;
+    QuietSession& operator=(const QuietSession&) = delete;
+    ~QuietSession()
+    {
+        SeededRandom::uninstall();
+        engine::setLogSink(nullptr);
+        std::filesystem::remove_all(writable);
+    }
+
+private:
+    std::filesystem::path writable;
+};
+
+// The game launched on a headless runner of the default frame.
+struct LaunchedGame {
+    LaunchedGame()
+    {
         runner.launch(app);
         runner.step();
+    }
+    engine::HeadlessRunner runner{engine::Size(640, 1136)};
+    AppDelegate app;
+};
+
+void ThousandPlays(benchmark::State& state)
+{
+    QuietSession session("shyglimpse_soak_bench");
+    for (auto _ : state) {
+        LaunchedGame game;
+        engine::HeadlessRunner& runner = game.runner;
         long afterWarmUp = 0;
         int failures = 0;
         for (int play = 0; play < 1000; ++play) {
@@ -46,26 +74,17 @@ void ThousandPlays(benchmark::State& state)
         state.counters["rss_growth_kb"] = static_cast<double>(soak::residentKilobytes() - afterWarmUp);
         state.counters["failed_plays"] = failures;
     }
-    SeededRandom::uninstall();
-    engine::setLogSink(nullptr);
-    std::filesystem::remove_all(writable);
 }
 BENCHMARK(ThousandPlays)->Iterations(1)->Unit(benchmark::kSecond);
 
 void FindTargetThousandSeeds(benchmark::State& state)
 {
-    const std::string writable = (std::filesystem::temp_directory_path() / "shyglimpse_find_target_bench").string();
-    std::filesystem::create_directories(writable);
-    engine::FileUtils::getInstance().setWritablePath(writable);
-    engine::UserDefault::destroyInstance();
-    engine::setLogSink([](const std::string&) {});
+    QuietSession session("shyglimpse_find_target_bench");
     constexpr int kStages = 10;
     constexpr std::uint32_t kSeeds = 1000;
     for (auto _ : state) {
-        engine::HeadlessRunner runner(engine::Size(640, 1136));
-        AppDelegate app;
-        runner.launch(app);
-        runner.step();
+        LaunchedGame launched;
+        engine::HeadlessRunner& runner = launched.runner;
         int found = 0;
         for (int stage = 1; stage <= kStages; ++stage)
             for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
@@ -83,9 +102,6 @@ void FindTargetThousandSeeds(benchmark::State& state)
         state.counters["plays"] = kStages * static_cast<double>(kSeeds);
         state.counters["found"] = found;
     }
-    SeededRandom::uninstall();
-    engine::setLogSink(nullptr);
-    std::filesystem::remove_all(writable);
 }
 BENCHMARK(FindTargetThousandSeeds)->Iterations(1)->Unit(benchmark::kSecond);
 

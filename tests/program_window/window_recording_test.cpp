@@ -3,21 +3,16 @@
 // line for line, whatever the device did with the sounds meanwhile.
 
 #include "InputRecorder.h"
+#include "OffscreenWindow.h"
 #include "Script.h"
 #include "ScriptPlayer.h"
-#include "SdlMouse.h"
 #include "program/PlaySession.h"
 
 #include "engine/backends/desktop/DesktopRunner.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 
-#ifdef SHYGLIMPSE_DESKTOP_AUDIO
-#include "engine/backends/desktop/audio/SdlMixerAudioBackend.h"
-#endif
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -28,10 +23,8 @@ namespace {
 const engine::Size kFrame{640, 960};
 constexpr std::uint32_t kSeed = 33;
 
-// Title, stage select, a play with a wrong tap, its pause menu back to the
-// title, then a play found to its result: the music and the scene change at
-// every step, and one-shots end on the device before the game stops them.
-const char* const kSession = R"(wait-for-frame title_btn_start.png
+// From the title to a play started on its tap-to-start screen.
+const std::string kToAPlay = R"(wait-for-frame title_btn_start.png
 tap-frame title_btn_start.png
 wait-for-frame main_select_stage_1.png
 tap-frame main_select_stage_1.png
@@ -41,41 +34,21 @@ tap-frame loading_btn_gamestart.png
 wait 0.5
 tap 160 240
 wait 0.5
-tap 40 80
+)";
+// Title, stage select, a play with a wrong tap, its pause menu back to the
+// title, then a play found to its result: the music and the scene change at
+// every step, and one-shots end on the device before the game stops them.
+const std::string kSession = kToAPlay + R"(tap 40 80
 wait 1
 tap-frame main_frame_pause.png
 wait 0.5
 tap-frame main_btn_backtitle.png
 wait-for-frame title_btn_start.png
 expect-scene TitleLayer
-tap-frame title_btn_start.png
-wait-for-frame main_select_stage_1.png
-tap-frame main_select_stage_1.png
-wait-for-frame loading_btn_gamestart.png
-wait 6
-tap-frame loading_btn_gamestart.png
-wait 0.5
-tap 160 240
-wait 0.5
-find-target
+)" + kToAPlay + R"(find-target
 wait-for-frame ending_btn_nextstage.png
 expect-scene ClearLayer
 )";
-
-std::unique_ptr<engine::DesktopRunner> openWindowWithSound()
-{
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::string error;
-    engine::DesktopRunner::AudioOpener openAudio;
-#ifdef SHYGLIMPSE_DESKTOP_AUDIO
-    openAudio = [] {
-        std::string why;
-        return std::unique_ptr<engine::AudioBackend>(engine::SdlMixerAudioBackend::open(why));
-    };
-#endif
-    return engine::DesktopRunner::create("test", kFrame, error, openAudio);
-}
 
 std::vector<ScriptCommand> parsed(const std::string& text, const std::string& name)
 {
@@ -90,7 +63,7 @@ TEST(WindowRecording, ASessionThroughEveryScreenReplaysHeadlessToTheSameTrace)
     std::ostringstream recording;
     std::string windowTrace;
     {
-        std::unique_ptr<engine::DesktopRunner> window = openWindowWithSound();
+        std::unique_ptr<engine::DesktopRunner> window = openOffscreenWindow(kFrame, true);
         if (!window)
             GTEST_SKIP() << "no GL context off screen";
         PlaySession session(kSeed);

@@ -6,7 +6,7 @@
 #include "Script.h"
 #include "ScriptPlayer.h"
 #include "program/PlaySession.h"
-#include "SdlMouse.h"
+#include "OffscreenWindow.h"
 
 #include "GameScene.h"
 #include "PauseLayer.h"
@@ -35,17 +35,6 @@ namespace {
 
 const engine::Size kFrame{640, 960};
 
-std::unique_ptr<engine::DesktopRunner> openWindow()
-{
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::string error;
-    std::unique_ptr<engine::DesktopRunner> runner = engine::DesktopRunner::create("test", kFrame, error);
-    if (runner)
-        runner->setPlayerInputEnabled(true);
-    return runner;
-}
-
 void click(engine::DesktopRunner& runner, const engine::Vec2& design)
 {
     const SDL_Point at = toScreen(runner, design);
@@ -71,7 +60,7 @@ TEST(WindowSession, ARecordingReplaysHeadlessToTheSameTraceAndMinimisingPauses)
     std::ostringstream recording;
     std::string windowTrace;
     {
-        std::unique_ptr<engine::DesktopRunner> runner = openWindow();
+        std::unique_ptr<engine::DesktopRunner> runner = openOffscreenWindow(kFrame);
         if (!runner)
             GTEST_SKIP() << "no GL context off screen";
         PlaySession session(kSeed);
@@ -140,7 +129,7 @@ class WindowOnScreen : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        runner = openWindow();
+        runner = openOffscreenWindow(kFrame);
         if (!runner)
             GTEST_SKIP() << "no GL context off screen";
     }

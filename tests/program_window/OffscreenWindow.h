@@ -1,14 +1,46 @@
 #pragma once
-// The window's mouse as SDL reports it: design points turned into the window's
-// screen coordinates and pushed as SDL events, so that they reach the game, and
-// any recorder of the run, as a player's clicks would.
+// A window under SDL's off-screen driver, and its mouse as SDL reports it:
+// design points turned into the window's screen coordinates and pushed as SDL
+// events, so that they reach the game, and any recorder of the run, as a
+// player's clicks would.
 
 #include "engine/backends/desktop/DesktopRunner.h"
 #include "engine/backends/desktop/Letterbox.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
 
+#ifdef SHYGLIMPSE_DESKTOP_AUDIO
+#include "engine/backends/desktop/audio/SdlMixerAudioBackend.h"
+#endif
+
 #include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+// Null where no GL context can be made off screen. `withSound`: heard through
+// SDL_mixer on SDL's dummy driver (which plays in real time), where the build has it.
+inline std::unique_ptr<engine::DesktopRunner> openOffscreenWindow(const engine::Size& frame, bool withSound = false)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    engine::DesktopRunner::AudioOpener openAudio;
+#ifdef SHYGLIMPSE_DESKTOP_AUDIO
+    if (withSound)
+        openAudio = [] {
+            std::string error;
+            return std::unique_ptr<engine::AudioBackend>(engine::SdlMixerAudioBackend::open(error));
+        };
+#else
+    static_cast<void>(withSound);
+#endif
+    std::string error;
+    std::unique_ptr<engine::DesktopRunner> runner = engine::DesktopRunner::create("test", frame, error, openAudio);
+    if (runner)
+        runner->setPlayerInputEnabled(true);
+    return runner;
+}
 
 // A design point as SDL reports the mouse over the window (screen coordinates, y down).
 inline SDL_Point toScreen(engine::DesktopRunner& runner, const engine::Vec2& design)
