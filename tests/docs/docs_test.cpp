@@ -67,6 +67,9 @@ const NotRun kNotRun[] = {
      NotRunBecause::Builds},
     {"cmake -S . -B build/dev -DCMAKE_BUILD_TYPE=Debug -DSHYGLIMPSE_BENCH=OFF", NotRunBecause::Builds},
     {"cmake --build build/dev -j && ctest --test-dir build/dev --output-on-failure", NotRunBecause::Builds},
+    {"cmake --install build/release --prefix ~/.local", NotRunBecause::Builds},
+    {"scripts/package", NotRunBecause::Builds},
+    {"sudo apt install ./build/package/shyglimpse_*.deb", NotRunBecause::Builds},
     {"build/release/desktop/shyglimpse", NotRunBecause::Endless},
     {"$B --record session.txt", NotRunBecause::Endless},
     {"build/release/desktop/shyglimpse --check-stage 11 --resources my/Resources", NotRunBecause::ReadersOwn},
@@ -310,6 +313,8 @@ TEST(Docs, CommandsThatDoNotRunHereNameWhatExists)
         std::istringstream words(entry.command);
         for (std::string word; words >> word;) {
             word.erase(word.find_last_not_of(";)") + 1);
+            if (word.rfind("./", 0) == 0)
+                word.erase(0, 2);
             std::smatch match;
             if (entry.because != NotRunBecause::Builds) {
                 if (std::regex_match(word, option)) {
@@ -321,7 +326,8 @@ TEST(Docs, CommandsThatDoNotRunHereNameWhatExists)
                 if (match[1] != "CMAKE_BUILD_TYPE") {
                     EXPECT_NE(cmake.find(match[1].str()), std::string::npos) << word << " is no option of the build";
                 }
-            } else if (word.find('/') != std::string::npos && word.rfind("build/", 0) != 0 && word[0] != '$') {
+            } else if (word.find('/') != std::string::npos && word.rfind("build/", 0) != 0 && word[0] != '$'
+                       && word[0] != '~') {
                 EXPECT_TRUE(fs::exists(kSource / word)) << word;
             }
         }
