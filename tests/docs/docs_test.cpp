@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -330,6 +331,46 @@ TEST(Docs, CommandsThatDoNotRunHereNameWhatExists)
                        && word[0] != '~') {
                 EXPECT_TRUE(fs::exists(kSource / word)) << word;
             }
+        }
+    }
+}
+
+// GitHub's anchor of a heading: lower case, punctuation dropped, blanks as hyphens.
+std::string anchorOf(const std::string& heading)
+{
+    std::string anchor;
+    for (const char c : heading) {
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')
+            anchor += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        else if (c == ' ')
+            anchor += '-';
+    }
+    return anchor;
+}
+
+TEST(Docs, LinksAndPicturesLeadToFilesAndHeadingsThatExist)
+{
+    const std::regex link(R"re(\]\(([^)\s]+)\)|<img src="([^"]+)")re");
+    for (const std::string& file : docFiles()) {
+        const fs::path folder = (kSource / file).parent_path();
+        const std::string text = readText(kSource / file);
+        for (std::sregex_iterator it(text.begin(), text.end(), link), end; it != end; ++it) {
+            const std::string target = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
+            if (target.find("://") != std::string::npos)
+                continue;
+            SCOPED_TRACE(file + ": " + target);
+            const std::size_t hash = target.find('#');
+            const fs::path linked = hash == 0 ? kSource / file : folder / target.substr(0, hash);
+            ASSERT_TRUE(fs::exists(linked)) << "no such file";
+            if (hash == std::string::npos)
+                continue;
+            std::vector<std::string> anchors;
+            std::istringstream lines(readText(linked));
+            for (std::string line; std::getline(lines, line);)
+                if (line.rfind('#', 0) == 0)
+                    anchors.push_back(anchorOf(trimmed(line.substr(line.find_first_not_of('#')))));
+            EXPECT_NE(std::find(anchors.begin(), anchors.end(), target.substr(hash + 1)), anchors.end())
+                << "no such heading";
         }
     }
 }
