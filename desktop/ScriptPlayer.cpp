@@ -204,13 +204,13 @@ bool writeScreenshot(const std::string& file, std::string& error)
         error = "screenshots need a window (run without --headless)";
         return false;
     }
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene) {
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->getRunningScene()) {
         error = "no scene to take a picture of";
         return false;
     }
     // The presented frame is gone from the back buffer: draw the same state again.
-    backend->drawFrame(*scene);
+    director->drawFrame();
     engine::FramePixels frame;
     std::string png;
     if (!backend->readFrame(frame, error) || !engine::ScreenCapture::encodePng(frame, png, error))

@@ -176,10 +176,10 @@ bool GLProgram::link()
             return false;
         }
     dropBackendHandle();
-    if (RenderBackend* backend = getRenderBackend()) {
+    if (ProgramLinker* linker = getProgramLinker()) {
         std::string error;
-        std::uint32_t handle = 0;
-        if (!backend->linkProgram(*this, handle, error)) {
+        const std::uint32_t handle = linker->link(*this, error);
+        if (handle == 0) {
             logError(kModule, "program of '%s' and '%s' does not build: %s", vertexName().c_str(),
                      m_fragmentFile.empty() ? "(source)" : m_fragmentFile.c_str(), error.c_str());
             return false;
@@ -199,7 +199,7 @@ void GLProgram::updateUniforms()
 void GLProgram::use()
 {
     if (m_linked && getBackendHandle() != 0)
-        getRenderBackend()->useProgram(*this);
+        getProgramLinker()->use(*this);
 }
 
 std::uint32_t GLProgram::getBackendHandle() const
@@ -231,8 +231,8 @@ void GLProgram::setUniformMat4(const std::string& name, const std::array<float, 
 void GLProgram::dropBackendHandle()
 {
     // A handle of an earlier install went with its backend.
-    if (const std::uint32_t handle = getBackendHandle(); handle != 0 && getRenderBackend())
-        getRenderBackend()->destroyProgram(handle);
+    if (const std::uint32_t handle = getBackendHandle(); handle != 0 && getProgramLinker())
+        getProgramLinker()->destroy(handle);
     m_backendHandle = 0;
 }
 

@@ -3,9 +3,10 @@
 // bound to locations before linking and uniform values to apply when it is used.
 //
 // The program itself makes no GL call: it holds the sources, the bindings, the
-// uniform values and, once linked by the render backend, that backend's handle.
+// uniform values and, once linked by the installed program linker (see
+// ProgramLinker.h), that linker's handle.
 // `link()` checks that both sources were read and that the vertex source declares
-// every bound attribute, then has the installed backend compile and link the
+// every bound attribute, then has the installed linker compile and link the
 // sources (headless, or with none installed, nothing is compiled).
 //
 // The engine's standard vertex layout: "a_position" at 0, "a_color" at 1 and
@@ -57,14 +58,14 @@ public:
     // Binds an attribute to a location for the next link; binding a name again moves it.
     void bindAttribLocation(const std::string& name, unsigned index);
     // False, with one error line naming the source and the attribute, when a bound
-    // attribute is not declared in the vertex source, or the backend fails.
+    // attribute is not declared in the vertex source, or the linker fails.
     bool link();
     bool isLinked() const { return m_linked; }
     // Sets the standard uniforms: "u_texture" to unit 0; "u_MVPMatrix" is left to the
     // renderer, which sets its projection whenever it draws with the program.
     void updateUniforms();
-    // Makes it the current program through the backend that linked it; headless, or
-    // once that backend has been replaced, it does nothing.
+    // Makes it the current program through the linker that linked it; headless, or
+    // once that linker has been replaced, it does nothing.
     void use();
 
     void setUniformInt(const std::string& name, int value);
@@ -82,7 +83,7 @@ public:
     // The attributes the vertex source declares, in source order.
     std::vector<std::string> getDeclaredAttributes() const;
 
-    // The handle of the backend that linked it, or 0 (headless, or that backend is gone).
+    // The handle of the linker that linked it, or 0 (headless, or that linker is gone).
     std::uint32_t getBackendHandle() const;
 
 protected:
@@ -99,7 +100,7 @@ private:
     std::vector<std::pair<std::string, unsigned>> m_attributes;
     std::map<std::string, UniformValue> m_uniforms;
     std::uint32_t m_backendHandle = 0;
-    std::uint64_t m_backendInstall = 0; // the install whose backend gave out the handle
+    std::uint64_t m_backendInstall = 0; // the install whose linker gave out the handle
     bool m_linked = false;
 };
 

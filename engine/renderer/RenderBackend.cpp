@@ -7,14 +7,14 @@ namespace engine {
 
 namespace {
 
-RenderBackend* s_render = nullptr;
+BackendParts s_parts;
 std::uint64_t s_install = 0;
 
 } // namespace
 
-void installBackend(RenderBackend* render, std::unique_ptr<AudioBackend> audio)
+void installBackend(const BackendParts& parts, std::unique_ptr<AudioBackend> audio)
 {
-    s_render = render;
+    s_parts = parts;
     ++s_install;
     if (audio) {
         AudioEngine& engine = AudioEngine::getInstance();
@@ -27,7 +27,17 @@ void installBackend(RenderBackend* render, std::unique_ptr<AudioBackend> audio)
 
 RenderBackend* getRenderBackend()
 {
-    return s_render;
+    return s_parts.render;
+}
+
+TextureLoader* getTextureLoader()
+{
+    return s_parts.textures;
+}
+
+ProgramLinker* getProgramLinker()
+{
+    return s_parts.programs;
 }
 
 std::uint64_t getBackendInstall()

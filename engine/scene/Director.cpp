@@ -6,6 +6,7 @@
 #include "engine/base/Trace.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/renderer/RenderBackend.h"
+#include "engine/renderer/SceneWalker.h"
 #include "engine/renderer/ScreenCapture.h"
 #include "engine/scene/EngineThread.h"
 #include "engine/scene/Scene.h"
@@ -214,11 +215,21 @@ void Director::mainLoop(float deltaSeconds)
     }
     if (m_nextScene)
         setNextScene();
-    if (RenderBackend* backend = getRenderBackend(); backend && m_runningScene) {
-        backend->drawFrame(*m_runningScene);
+    if (getRenderBackend() && m_runningScene) {
+        drawFrame();
         ScreenCapture::getInstance().frameDrawn();
     }
     AutoreleasePool::getInstance().drain();
+}
+
+void Director::drawFrame()
+{
+    RenderBackend* backend = getRenderBackend();
+    if (!backend || !m_runningScene)
+        return;
+    m_drawList.clear();
+    drawScene(*m_runningScene, m_drawList);
+    backend->render(m_drawList);
 }
 
 } // namespace engine

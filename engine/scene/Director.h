@@ -5,11 +5,13 @@
 // engine's thread runs (see EngineThread.h); the running actions step, the
 // per-frame callbacks run, the interval callbacks whose time has come run (all
 // three skipped while paused); a pending scene replacement takes effect; the
-// installed render backend draws the running scene (see RenderBackend.h) and
-// screen captures waiting for a frame are served; the autorelease pool is drained.
+// running scene is walked into the draw list and the installed render backend
+// renders it (see RenderBackend.h), and screen captures waiting for a frame are
+// served; the autorelease pool is drained.
 // Touches and keys arrive between ticks and are delivered also while paused.
 
 #include "engine/base/Geometry.h"
+#include "engine/renderer/DrawList.h"
 
 #include <cstdint>
 
@@ -72,6 +74,12 @@ public:
 
     // One tick of `deltaSeconds`.
     void mainLoop(float deltaSeconds);
+    // What a tick does to draw: walks the running scene into the draw list and hands
+    // it to the installed render backend; nothing without a backend or a scene. A
+    // screenshot of the state a tick left draws it again this way.
+    void drawFrame();
+    // The last frame walked; its memory is kept from frame to frame.
+    const DrawList& getDrawList() const { return m_drawList; }
     std::uint64_t getTotalFrames() const { return m_totalFrames; }
 
 private:
@@ -86,6 +94,7 @@ private:
     Scheduler* m_scheduler;
     ActionManager* m_actionManager;
     EventDispatcher* m_eventDispatcher;
+    DrawList m_drawList;
     float m_contentScaleFactor = 1;
     double m_animationInterval = 1.0 / 60;
     std::uint64_t m_totalFrames = 0;

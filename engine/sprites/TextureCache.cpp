@@ -52,8 +52,8 @@ Texture2D* TextureCache::addImage(const std::string& name)
     Entry& entry = m_textures[path];
     entry.texture = texture;
     entry.cookedFile = chooseCookedFile(path, size.width, size.height);
-    RenderBackend* backend = getRenderBackend();
-    if (backend && !backend->loadTexture(*texture, error)) {
+    TextureLoader* loader = getTextureLoader();
+    if (loader && !loader->loadTexture(*texture, error)) {
         logError(kModule, "image '%s': %s", name.c_str(), error.c_str());
         m_textures.erase(path);
         return nullptr;

@@ -129,7 +129,7 @@ TEST_F(BackendTest, HeadlessEveryTickDrawsTheRunningSceneAlsoWhilePausedButNotWh
     scene->addChild(square);
     runner->step(3);
     EXPECT_EQ(square->draws, 3);
-    const DrawList& list = runner->getBackend().getDrawList();
+    const DrawList& list = Director::getInstance()->getDrawList();
     ASSERT_EQ(list.getQuadCount(), 1u) << "a frame holds the last tick alone";
     EXPECT_EQ(list.getCommands()[0].texture, texture);
     EXPECT_EQ(Vec2(list.getQuads()[0].corners[3].x, list.getQuads()[0].corners[3].y), Vec2(30, 40));

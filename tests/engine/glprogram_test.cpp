@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 
 #include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/renderer/ProgramLinker.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/DefaultShaders.h"
@@ -96,42 +97,41 @@ TEST_F(GLProgramTest, AMissingSourceFileGivesNullAndOneLineNamingIt)
     EXPECT_FALSE(program->link());
 }
 
-// A backend that compiles by counting: what a GL backend is asked, and when.
-struct CompilingBackend : HeadlessBackend {
-    bool linkProgram(const GLProgram& program, std::uint32_t& handle, std::string& error) override
+// A linker that compiles by counting: what a GL backend's linker is asked, and when.
+struct CountingLinker : ProgramLinker {
+    std::uint32_t link(const GLProgram& program, std::string& error) override
     {
         linkedBindings = program.getAttributeBindings();
         if (program.getFragmentSource().find("broken") != std::string::npos) {
             error = "0:1: syntax error";
-            return false;
+            return 0;
         }
-        handle = ++lastHandle;
-        return true;
+        return ++lastHandle;
     }
-    void useProgram(const GLProgram& program) override { used.push_back(program.getBackendHandle()); }
-    void destroyProgram(std::uint32_t handle) override { destroyed.push_back(handle); }
+    void use(const GLProgram& program) override { used.push_back(program.getBackendHandle()); }
+    void destroy(std::uint32_t handle) override { destroyed.push_back(handle); }
     std::vector<std::pair<std::string, unsigned>> linkedBindings;
     std::uint32_t lastHandle = 0;
     std::vector<std::uint32_t> used, destroyed;
 };
 
-TEST_F(GLProgramTest, ABackendLinksUsesAndFreesThePrograms)
+TEST_F(GLProgramTest, AnInstalledLinkerLinksUsesAndFreesThePrograms)
 {
-    CompilingBackend backend;
-    installBackend(&backend);
+    CountingLinker linker;
+    installBackend({&runner->getBackend(), nullptr, &linker});
 
     GLProgram* program = standardProgram("gray.vsh", "gray.fsh");
     program->retain();
     ASSERT_TRUE(program->link());
     EXPECT_EQ(program->getBackendHandle(), 1u);
-    EXPECT_EQ(backend.linkedBindings.size(), 3u);
+    EXPECT_EQ(linker.linkedBindings.size(), 3u);
     program->use();
     ASSERT_TRUE(program->link()); // linking again frees the old handle
-    EXPECT_EQ(backend.destroyed, std::vector<std::uint32_t>{1});
+    EXPECT_EQ(linker.destroyed, std::vector<std::uint32_t>{1});
     program->release();
     runner->step(); // drains the autorelease pool: the program goes
-    EXPECT_EQ(backend.destroyed, (std::vector<std::uint32_t>{1, 2}));
-    EXPECT_EQ(backend.used, std::vector<std::uint32_t>{1});
+    EXPECT_EQ(linker.destroyed, (std::vector<std::uint32_t>{1, 2}));
+    EXPECT_EQ(linker.used, std::vector<std::uint32_t>{1});
 
     GLProgram* broken = GLProgram::createWithByteArrays(DefaultShaders::SPRITE_VERTEX, "broken");
     EXPECT_FALSE(broken->link());
@@ -139,23 +139,23 @@ TEST_F(GLProgramTest, ABackendLinksUsesAndFreesThePrograms)
     EXPECT_NE(errors[0].find("syntax error"), std::string::npos) << errors[0];
 }
 
-TEST_F(GLProgramTest, AHandleIsGoodOnlyForTheBackendThatGaveItOut)
+TEST_F(GLProgramTest, AHandleIsGoodOnlyForTheLinkerThatGaveItOut)
 {
-    CompilingBackend first;
-    installBackend(&first);
+    CountingLinker first;
+    installBackend({&runner->getBackend(), nullptr, &first});
     GLProgram* program = standardProgram("gray.vsh", "gray.fsh");
     program->retain();
     ASSERT_TRUE(program->link());
     EXPECT_EQ(program->getBackendHandle(), 1u);
 
-    // The next backend hands out the same numbers: the old handle must not reach it.
-    CompilingBackend second;
-    installBackend(&second);
+    // The next linker hands out the same numbers: the old handle must not reach it.
+    CountingLinker second;
+    installBackend({&runner->getBackend(), nullptr, &second});
     EXPECT_EQ(program->getBackendHandle(), 0u);
     program->use();
     EXPECT_TRUE(second.used.empty());
     program->release();
     runner->step();
     EXPECT_TRUE(second.destroyed.empty());
-    EXPECT_TRUE(first.destroyed.empty()) << "the first backend is not asked once it is gone";
+    EXPECT_TRUE(first.destroyed.empty()) << "the first linker is not asked once it is gone";
 }

@@ -177,7 +177,7 @@ TEST_F(WindowOnScreen, AWiderWindowIsLetterboxedAndTouchesAtItsEdgesLandWhereDra
         GTEST_SKIP() << "the off-screen drawable did not follow the window";
     engine::FramePixels frame;
     std::string error;
-    engine::getRenderBackend()->drawFrame(*engine::Director::getInstance()->getRunningScene());
+    engine::Director::getInstance()->drawFrame();
     ASSERT_TRUE(engine::getRenderBackend()->readFrame(frame, error)) << error;
     // The brightness of one column of the frame, summed over its rows.
     auto column = [&](int x) {

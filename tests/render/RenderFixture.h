@@ -44,7 +44,7 @@ protected:
     // Draws the running scene and reads it back.
     void draw()
     {
-        renderer().drawFrame(*engine::Director::getInstance()->getRunningScene());
+        engine::Director::getInstance()->drawFrame();
         std::string error;
         ASSERT_TRUE(renderer().readFrame(frame, error)) << error;
         ASSERT_EQ(frame.width, FRAME_WIDTH);

@@ -55,7 +55,7 @@ DesktopRunner::DesktopRunner(const Size& frameSize, std::unique_ptr<DesktopWindo
     // The device's pixels; on HiDPI screens the window's own may be more or fewer.
     View::setDefaultFrameSize(frameSize);
     Director::getInstance();
-    installBackend(m_renderer.get(), std::move(audio));
+    installBackend(m_renderer->getBackendParts(), std::move(audio));
 }
 
 DesktopRunner::~DesktopRunner()

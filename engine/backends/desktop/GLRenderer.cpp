@@ -4,9 +4,7 @@
 #include "engine/backends/desktop/Letterbox.h"
 #include "engine/renderer/DefaultShaders.h"
 #include "engine/renderer/GLProgram.h"
-#include "engine/renderer/SceneWalker.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
 #include "engine/sprites/Image.h"
 #include "engine/sprites/Texture2D.h"
@@ -101,27 +99,6 @@ GLRenderer::~GLRenderer()
     m_gl.DeleteTextures(1, &m_whiteTexture);
 }
 
-bool GLRenderer::loadTexture(Texture2D& texture, std::string&)
-{
-    return m_textures.startDecode(texture);
-}
-
-bool GLRenderer::linkProgram(const GLProgram& program, std::uint32_t& handle, std::string& error)
-{
-    handle = m_programs.link(program, error);
-    return handle != 0;
-}
-
-void GLRenderer::useProgram(const GLProgram& program)
-{
-    m_programs.use(program);
-}
-
-void GLRenderer::destroyProgram(std::uint32_t handle)
-{
-    m_programs.destroy(handle);
-}
-
 bool GLRenderer::takeDrawnFrame()
 {
     return std::exchange(m_frameDrawn, false);
@@ -161,9 +138,9 @@ const GLShaderProgram& GLRenderer::programFor(const GLProgram* program) const
     return *m_defaultProgram;
 }
 
-void GLRenderer::uploadQuads()
+void GLRenderer::uploadQuads(const DrawList& list)
 {
-    const std::size_t quads = m_drawList.getQuadCount();
+    const std::size_t quads = list.getQuadCount();
     m_currentVertexBuffer = (m_currentVertexBuffer + 1) % VERTEX_BUFFERS;
     std::size_t& capacity = m_vertexBufferQuads[m_currentVertexBuffer];
     m_gl.BindBuffer(GL_ARRAY_BUFFER, m_vertexBuffers[m_currentVertexBuffer]);
@@ -171,14 +148,12 @@ void GLRenderer::uploadQuads()
         capacity = std::max(quads, capacity * 2);
         m_gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * sizeof(Quad)), nullptr, GL_DYNAMIC_DRAW);
     }
-    m_gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quads * sizeof(Quad)), m_drawList.getQuads());
+    m_gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quads * sizeof(Quad)), list.getQuads());
 }
 
-void GLRenderer::drawFrame(const Scene& scene)
+void GLRenderer::render(const DrawList& list)
 {
-    m_drawList.clear();
-    drawScene(scene, m_drawList);
-    m_textures.prepare(m_drawList);
+    m_textures.prepare(list);
     // One frame in flight: the last frame was rasterised while this one was walked.
     // Without the wait, swaps that do not throttle (off screen, no vsync) let a software
     // driver queue hundreds of frames, gigabytes of them. A browser paces its own frames,
@@ -199,15 +174,15 @@ void GLRenderer::drawFrame(const Scene& scene)
 
     unsigned drawCalls = 0;
     std::size_t quadsSinceFlush = 0;
-    if (m_drawList.getQuadCount() > 0) {
-        uploadQuads();
+    if (list.getQuadCount() > 0) {
+        uploadQuads(list);
         m_gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
         float projection[16];
         computeProjection(projection);
         const GLShaderProgram* currentProgram = nullptr;
         GLuint currentTexture = 0;
         BlendFunc currentBlend{0, 0};
-        for (const DrawList::Command& command : m_drawList.getCommands()) {
+        for (const DrawList::Command& command : list.getCommands()) {
             const GLuint texture = command.texture ? command.texture->getBackendHandle() : m_whiteTexture;
             if (!texture)
                 continue; // its image could not be loaded; that was reported once
@@ -250,9 +225,9 @@ void GLRenderer::drawFrame(const Scene& scene)
     m_textures.collectUnused();
     ++m_stats.frames;
     m_stats.drawCalls += drawCalls;
-    m_stats.quads += m_drawList.getQuadCount();
+    m_stats.quads += list.getQuadCount();
     m_stats.lastFrameDrawCalls = drawCalls;
-    m_stats.lastFrameQuads = m_drawList.getQuadCount();
+    m_stats.lastFrameQuads = list.getQuadCount();
     m_frameDrawn = true;
 }
 

@@ -1,16 +1,18 @@
 #pragma once
-// Draws the running scene with OpenGL ES 2.0 (or GL 2.1 with the same shaders).
+// Renders the director's draw list with OpenGL ES 2.0 (or GL 2.1 with the same shaders).
 //
-// A frame: the scene walk fills the draw list, every texture it names is uploaded
-// (see TextureUploader), all quads go to one vertex buffer, and each draw-list
-// command becomes one indexed draw (more only past MAX_QUADS_PER_DRAW quads). Colours are premultiplied (blend ONE, ONE_MINUS_SRC_ALPHA unless a node
-// asks otherwise); untextured quads draw with a 1x1 white texture. The projection
-// maps the window's design units onto the frame as the view's policy places them.
-// Once the scene stops growing, a frame allocates nothing.
+// A frame: every texture the list names is uploaded (see TextureUploader), all
+// quads go to one vertex buffer, and each draw-list command becomes one indexed
+// draw (more only past MAX_QUADS_PER_DRAW quads). Colours are premultiplied (blend
+// ONE, ONE_MINUS_SRC_ALPHA unless a node asks otherwise); untextured quads draw
+// with a 1x1 white texture. The projection maps the window's design units onto the
+// frame as the view's policy places them. Once the scene stops growing, a frame
+// allocates nothing.
 //
-// It is the desktop render backend: besides the frames it loads the textures (see
-// TextureUploader), reads frames back and links the shader programs (a node's own
-// program draws with the same projection). The desktop runner installs it.
+// It is the desktop render backend: besides the frames it reads them back; its
+// texture uploader loads the textures and its programs link the shader programs
+// (a node's own program draws with the same projection). The desktop runner
+// installs all three.
 
 #include "engine/backends/desktop/GLPrograms.h"
 #include "engine/backends/desktop/GLShaderProgram.h"
@@ -48,30 +50,27 @@ public:
     GLRenderer& operator=(const GLRenderer&) = delete;
     ~GLRenderer() override;
 
-    // Draws `scene` and everything under it into the back buffer.
-    void drawFrame(const Scene& scene) override;
+    // Draws `list` into the back buffer.
+    void render(const DrawList& list) override;
     // True once after each drawn frame: the caller presents it.
     bool takeDrawnFrame();
     bool readsFrames() const override { return true; }
     // The back buffer as the last frame left it.
     bool readFrame(FramePixels& frame, std::string& error) override;
-    // Starts the decode of the texture's file; failures show when it is first drawn.
-    bool loadTexture(Texture2D& texture, std::string& error) override;
-    bool linkProgram(const GLProgram& program, std::uint32_t& handle, std::string& error) override;
-    void useProgram(const GLProgram& program) override;
-    void destroyProgram(std::uint32_t handle) override;
 
     const RenderStats& getStats() const { return m_stats; }
-    const DrawList& getDrawList() const { return m_drawList; }
     TextureUploader& getTextures() { return m_textures; }
     // The driver's largest texture side in pixels; 0 when the driver did not say.
     int getLargestTextureSide() const { return m_largestTexture; }
+    GLPrograms& getPrograms() { return m_programs; }
+    // The renderer with its texture loader and program linker, for the install.
+    BackendParts getBackendParts() { return {this, &m_textures, &m_programs}; }
 
 private:
     explicit GLRenderer(const DesktopWindow& window);
     bool init(std::string& error);
     void computeProjection(float* matrix) const;
-    void uploadQuads();
+    void uploadQuads(const DrawList& list);
     const GLShaderProgram& programFor(const GLProgram* program) const;
 
     const DesktopWindow& m_window;
@@ -79,7 +78,6 @@ private:
     GLPrograms m_programs;
     TextureUploader m_textures;
     std::unique_ptr<GLShaderProgram> m_defaultProgram;
-    DrawList m_drawList;
     GLuint m_whiteTexture = 0;
     GLint m_largestTexture = 0;
     // Frames in flight each have their own vertex buffer: writing into one that a queued

@@ -68,7 +68,7 @@ void TextureUploader::startReading(Entry& entry, std::launch policy) const
     entry.started = true;
 }
 
-bool TextureUploader::startDecode(Texture2D& texture)
+bool TextureUploader::loadTexture(Texture2D& texture, std::string&)
 {
     Entry entry;
     entry.texture = &texture;

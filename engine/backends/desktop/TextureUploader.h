@@ -1,7 +1,8 @@
 #pragma once
-// Gets textures into GL: loading a new texture of the cache starts decoding its image
-// on a worker thread (a few at a time, so decoded pixels waiting for the GPU stay
-// bounded), and the main thread uploads each one when it is ready or, at the
+// Gets textures into GL, the desktop backend's texture loader: loading a new
+// texture of the cache starts decoding its image on a worker thread (a few at a
+// time, so decoded pixels waiting for the GPU stay bounded), and the main thread
+// uploads each one when it is ready or, at the
 // latest, when a frame first draws with it. A cooked texture comes a strip at a
 // time (see StripDecoder), each uploaded as it is decompressed; while the main
 // thread waits for a strip of one texture it uploads those of the others, so that
@@ -17,6 +18,7 @@
 #include "engine/backends/desktop/GLFunctions.h"
 #include "engine/backends/desktop/StripDecoder.h"
 #include "engine/base/RefPtr.h"
+#include "engine/renderer/TextureLoader.h"
 #include "engine/sprites/TextureCache.h"
 
 #include <cstdint>
@@ -30,7 +32,7 @@ namespace engine {
 class DrawList;
 class Texture2D;
 
-class TextureUploader {
+class TextureUploader : public TextureLoader {
 public:
     // `decodeThreads`: how many images may be decoded at the same time (at least 1, at
     // most the cores the process may run on).
@@ -38,10 +40,11 @@ public:
     TextureUploader(const TextureUploader&) = delete;
     TextureUploader& operator=(const TextureUploader&) = delete;
     // Waits for running decodes, deletes every GL texture.
-    ~TextureUploader();
+    ~TextureUploader() override;
 
-    // Starts the decode of `texture`'s file; true, as failures show at upload.
-    bool startDecode(Texture2D& texture);
+    // Starts the decode of `texture`'s file; true, as failures show when it is
+    // first drawn (logged once).
+    bool loadTexture(Texture2D& texture, std::string& error) override;
 
     // Uploads what has been decoded, then waits for and uploads every texture
     // `list` draws with; one that cannot be loaded keeps no GL texture (logged once).

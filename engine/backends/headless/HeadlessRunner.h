@@ -2,8 +2,8 @@
 // Runs the engine without a window: the director is stepped by exact ticks
 // (1/60 s unless set otherwise), input is injected in window coordinates (design
 // units, origin bottom left), and background / foreground reach the application.
-// Every tick the headless backend walks the scene into a draw list, so that every
-// node's draw code runs (see HeadlessBackend.h).
+// Every tick the director walks the scene into its draw list for the headless
+// backend, so that every node's draw code runs (see HeadlessBackend.h).
 //
 // Usable from test fixtures: the runner owns the director and the installed
 // backend for its lifetime, and when it goes it destroys the director, with every
