@@ -145,6 +145,75 @@ TEST_F(BackendTest, HeadlessEveryTickDrawsTheRunningSceneAlsoWhilePausedButNotWh
     EXPECT_EQ(runner->getBackend().getFrameCount(), 4u);
 }
 
+// A backend that only looks at what it is handed.
+struct ListRecorder : HeadlessBackend {
+    void render(const DrawList& list) override
+    {
+        HeadlessBackend::render(list);
+        lists.push_back(&list);
+        quads.push_back(list.getQuadCount());
+    }
+    std::vector<const DrawList*> lists;
+    std::vector<std::size_t> quads;
+};
+
+TEST_F(BackendTest, TheDirectorWalksTheSceneOnceAFrameAndTheBackendRendersItsList)
+{
+    Texture2D* texture = TextureCache::getInstance().addImage("render/white.png");
+    TexturedSquare* square = TexturedSquare::create(texture, true);
+    scene->addChild(square);
+    ListRecorder recorder;
+    installBackend(&recorder);
+    runner->step(2);
+    EXPECT_EQ(square->draws, 2);
+    const DrawList* directors = &Director::getInstance()->getDrawList();
+    EXPECT_EQ(recorder.lists, (std::vector<const DrawList*>{directors, directors}));
+    EXPECT_EQ(recorder.quads, (std::vector<std::size_t>{1, 1}));
+
+    // Nothing to render to: no walk at all.
+    installBackend(nullptr);
+    runner->step();
+    EXPECT_EQ(square->draws, 2);
+    // A screenshot of the state a tick left walks it again, into the same list.
+    installBackend(&recorder);
+    Director::getInstance()->drawFrame();
+    EXPECT_EQ(square->draws, 3);
+    EXPECT_EQ(recorder.lists.size(), 3u);
+}
+
+// A loader that takes some files and refuses the others, counting what it is given.
+struct PickyLoader : TextureLoader {
+    bool loadTexture(Texture2D& texture, std::string& error) override
+    {
+        loaded.push_back(texture.getPath());
+        if (texture.getPath().find("white") == std::string::npos)
+            return true;
+        error = "refused";
+        return false;
+    }
+    std::vector<std::string> loaded;
+};
+
+TEST_F(BackendTest, TheInstalledLoaderGetsEveryNewTextureOnceAndMayRefuseIt)
+{
+    PickyLoader loader;
+    installBackend({&runner->getBackend(), &loader});
+    TextureCache& cache = TextureCache::getInstance();
+    Texture2D* kept = cache.addImage("render/quadrants.png");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(cache.addImage("render/quadrants.png"), kept);
+    ASSERT_EQ(loader.loaded.size(), 1u) << "a cached texture is not loaded again";
+    EXPECT_EQ(loader.loaded[0], kept->getPath());
+
+    EXPECT_EQ(cache.addImage("render/white.png"), nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("render/white.png"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("refused"), std::string::npos) << lines[0];
+    // A refused file is not kept: the next ask tries again.
+    EXPECT_EQ(cache.addImage("render/white.png"), nullptr);
+    EXPECT_EQ(loader.loaded.size(), 3u);
+}
+
 TEST(HeadlessDrawing, ADrawFromATextureTheNodeDoesNotHoldIsCaughtHeadless)
 {
     if (!kAddressSanitizer)
