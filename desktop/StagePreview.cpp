@@ -1,12 +1,12 @@
 #include "StagePreview.h"
 
 #include "GameLayer.h"
+#include "SoftwareCanvas.h"
+#include "SoftwareRenderer.h"
 
 #include "engine/base/Log.h"
 #include "engine/renderer/DrawList.h"
 #include "engine/renderer/SceneWalker.h"
-#include "engine/renderer/SoftwareCanvas.h"
-#include "engine/renderer/SoftwareRenderer.h"
 #include "engine/sprites/Sprite.h"
 
 #include <cmath>
@@ -32,16 +32,16 @@ engine::Rect StagePreview::areaOf(const GameLayer& field)
                         content.height + tile.height);
 }
 
-bool StagePreview::draw(const GameLayer& field, engine::SoftwareCanvas& canvas, std::string& error)
+bool StagePreview::draw(const GameLayer& field, SoftwareCanvas& canvas, std::string& error)
 {
     const engine::Rect area = areaOf(field);
     const double width = std::round(static_cast<double>(area.size.width) * kPixelsPerUnit);
     const double height = std::round(static_cast<double>(area.size.height) * kPixelsPerUnit);
     // Sizes beyond any canvas are refused here, before they could wrap into a small int.
-    const double limit = engine::SoftwareCanvas::MAX_SIDE + 1.0;
+    const double limit = SoftwareCanvas::MAX_SIDE + 1.0;
     if (!(width >= 1 && height >= 1 && width <= limit && height <= limit)) {
         error = engine::formatString("a picture of %.0f x %.0f pixels is beyond the bounds (1 to %d on a side)", width,
-                                     height, engine::SoftwareCanvas::MAX_SIDE);
+                                     height, SoftwareCanvas::MAX_SIDE);
         return false;
     }
     if (!canvas.allocate(static_cast<int>(width), static_cast<int>(height), error))
@@ -51,8 +51,8 @@ bool StagePreview::draw(const GameLayer& field, engine::SoftwareCanvas& canvas, 
     // The walk gives the field's quads in its parent's space, wherever the camera has put it.
     engine::DrawList list;
     engine::drawScene(field, list);
-    const engine::AffineTransform view = engine::SoftwareRenderer::viewOf(area, kPixelsPerUnit);
-    engine::SoftwareRenderer renderer;
+    const engine::AffineTransform view = SoftwareRenderer::viewOf(area, kPixelsPerUnit);
+    SoftwareRenderer renderer;
     renderer.setTransform(field.getNodeToParentTransform().inverse().concat(view));
     renderer.draw(list, canvas);
 
@@ -66,6 +66,6 @@ bool StagePreview::draw(const GameLayer& field, engine::SoftwareCanvas& canvas, 
 
 bool StagePreview::write(const GameLayer& field, const std::string& file, std::string& error)
 {
-    engine::SoftwareCanvas canvas;
+    SoftwareCanvas canvas;
     return draw(field, canvas, error) && canvas.writePng(file, error);
 }

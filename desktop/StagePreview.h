@@ -11,10 +11,7 @@
 #include <string>
 
 class GameLayer;
-
-namespace engine {
 class SoftwareCanvas;
-}
 
 struct StagePreview {
     static constexpr float kPixelsPerUnit = 1;
@@ -27,7 +24,7 @@ struct StagePreview {
     static engine::Rect areaOf(const GameLayer& field);
     // Draws the field and its marks into `canvas`; false with `error` set when
     // the picture would be beyond the canvas's bounds.
-    static bool draw(const GameLayer& field, engine::SoftwareCanvas& canvas, std::string& error);
+    static bool draw(const GameLayer& field, SoftwareCanvas& canvas, std::string& error);
     // Draws and writes a PNG to `file`; false with `error` set.
     static bool write(const GameLayer& field, const std::string& file, std::string& error);
 };

@@ -1,6 +1,6 @@
 #pragma once
-// A picture drawn in memory, without a window or GL: 8-bit RGBA rows, top row
-// first, colours premultiplied by their alpha as the renderer blends them.
+// The stage preview's picture, drawn in memory without a window or GL: 8-bit RGBA rows, top row
+// first, colours premultiplied by their alpha as SoftwareRenderer blends them.
 // Pixel coordinates: x to the right, y down, pixel (x, y) covering the square
 // from (x, y) to (x + 1, y + 1), so its centre is at (x + 0.5, y + 0.5).
 //
@@ -15,8 +15,6 @@
 #include <cstdint>
 #include <string>
 
-namespace engine {
-
 class SoftwareCanvas {
 public:
     static constexpr int MAX_SIDE = 16384;
@@ -29,21 +27,21 @@ public:
 
     int getWidth() const { return m_pixels.width; }
     int getHeight() const { return m_pixels.height; }
-    const FramePixels& getPixels() const { return m_pixels; }
+    const engine::FramePixels& getPixels() const { return m_pixels; }
     // The first byte of row y, for a renderer drawing in place; y must lie on the canvas.
     std::uint8_t* getRow(int y) { return m_pixels.rgba.data() + static_cast<std::size_t>(y) * m_pixels.width * 4; }
 
-    void fill(const Color4B& premultiplied);
+    void fill(const engine::Color4B& premultiplied);
     // Transparent black outside the canvas.
-    Color4B getPixel(int x, int y) const;
+    engine::Color4B getPixel(int x, int y) const;
     // Ignored outside the canvas.
-    void setPixel(int x, int y, const Color4B& premultiplied);
+    void setPixel(int x, int y, const engine::Color4B& premultiplied);
 
     // Outlines a rectangle given in pixel coordinates: each edge is the pixel
     // column or row it lies in (floor of its coordinate), widened by
     // (thickness - 1) / 2 pixels on both sides; corners are filled. Whatever
     // falls outside the canvas is left out.
-    void strokeRect(const Rect& rectInPixels, int thickness, const Color4B& premultiplied);
+    void strokeRect(const engine::Rect& rectInPixels, int thickness, const engine::Color4B& premultiplied);
 
     // Writes the canvas as an opaque PNG (the alpha channel is dropped, so what
     // is not opaque shows as if over black) to `path`, which may be anywhere.
@@ -51,9 +49,8 @@ public:
     bool writePng(const std::string& path, std::string& error) const;
 
 private:
-    void fillSpan(int left, int top, int right, int bottom, const Color4B& colour);
+    void fillSpan(int left, int top, int right, int bottom, const engine::Color4B& colour);
 
-    FramePixels m_pixels;
+    engine::FramePixels m_pixels;
 };
 
-} // namespace engine

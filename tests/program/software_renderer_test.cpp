@@ -1,11 +1,10 @@
-#include "EngineFixture.h"
-
+#include "SoftwareCanvas.h"
+#include "SoftwareRenderer.h"
+#include "engine/EngineFixture.h"
 #include "support/LogCapture.h"
 
 #include "engine/renderer/DrawList.h"
 #include "engine/renderer/SceneWalker.h"
-#include "engine/renderer/SoftwareCanvas.h"
-#include "engine/renderer/SoftwareRenderer.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrame.h"
 #include "engine/sprites/Texture2D.h"

@@ -1,10 +1,8 @@
-#include "engine/renderer/SoftwareCanvas.h"
+#include "SoftwareCanvas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-
-namespace engine {
 
 bool SoftwareCanvas::allocate(int width, int height, std::string& error)
 {
@@ -21,26 +19,26 @@ bool SoftwareCanvas::allocate(int width, int height, std::string& error)
     return true;
 }
 
-void SoftwareCanvas::fill(const Color4B& premultiplied)
+void SoftwareCanvas::fill(const engine::Color4B& premultiplied)
 {
     fillSpan(0, 0, m_pixels.width, m_pixels.height, premultiplied);
 }
 
-Color4B SoftwareCanvas::getPixel(int x, int y) const
+engine::Color4B SoftwareCanvas::getPixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= m_pixels.width || y >= m_pixels.height)
-        return Color4B(0, 0, 0, 0);
+        return engine::Color4B(0, 0, 0, 0);
     const std::uint8_t* p = m_pixels.rgba.data() + (static_cast<std::size_t>(y) * m_pixels.width + x) * 4;
-    return Color4B(p[0], p[1], p[2], p[3]);
+    return engine::Color4B(p[0], p[1], p[2], p[3]);
 }
 
-void SoftwareCanvas::setPixel(int x, int y, const Color4B& premultiplied)
+void SoftwareCanvas::setPixel(int x, int y, const engine::Color4B& premultiplied)
 {
     fillSpan(x, y, x + 1, y + 1, premultiplied);
 }
 
 // Fills the pixels from (left, top) up to, not including, (right, bottom), clipped to the canvas.
-void SoftwareCanvas::fillSpan(int left, int top, int right, int bottom, const Color4B& colour)
+void SoftwareCanvas::fillSpan(int left, int top, int right, int bottom, const engine::Color4B& colour)
 {
     left = std::max(left, 0);
     top = std::max(top, 0);
@@ -57,7 +55,7 @@ void SoftwareCanvas::fillSpan(int left, int top, int right, int bottom, const Co
     }
 }
 
-void SoftwareCanvas::strokeRect(const Rect& rectInPixels, int thickness, const Color4B& premultiplied)
+void SoftwareCanvas::strokeRect(const engine::Rect& rectInPixels, int thickness, const engine::Color4B& premultiplied)
 {
     if (thickness < 1 || !std::isfinite(rectInPixels.getMinX()) || !std::isfinite(rectInPixels.getMaxX())
         || !std::isfinite(rectInPixels.getMinY()) || !std::isfinite(rectInPixels.getMaxY()))
@@ -83,7 +81,7 @@ void SoftwareCanvas::strokeRect(const Rect& rectInPixels, int thickness, const C
 bool SoftwareCanvas::writePng(const std::string& path, std::string& error) const
 {
     std::string png;
-    if (!ScreenCapture::encodePng(m_pixels, png, error))
+    if (!engine::ScreenCapture::encodePng(m_pixels, png, error))
         return false;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (out)
@@ -95,4 +93,3 @@ bool SoftwareCanvas::writePng(const std::string& path, std::string& error) const
     return true;
 }
 
-} // namespace engine

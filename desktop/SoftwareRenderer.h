@@ -1,6 +1,6 @@
 #pragma once
-// Draws a draw list into a SoftwareCanvas, on the CPU, as the GL renderer draws
-// it into a window: no display, no GL.
+// The stage preview's rasteriser: draws a draw list into a SoftwareCanvas on the
+// CPU, with no display and no GL, so that `--preview-stage` runs on any machine.
 //
 // Each quad is two triangles (bottom-left, bottom-right, top-left and
 // bottom-right, top-right, top-left). A pixel is drawn when its centre lies
@@ -10,8 +10,15 @@
 // across each triangle; the texel (bilinear, or the nearest one for textures
 // set to alias, clamped to the image's edges) is multiplied by the colour and
 // blended into the canvas with the command's GL blend factors, one pixel at a
-// time in draw-list order. Untextured quads draw their colour. Shader programs
-// of nodes are not run: their quads draw as the default program draws them.
+// time in draw-list order. Untextured quads draw their colour.
+//
+// What it does not do, so its pictures are close to the window's, not equal:
+// it runs no shader program (a node's own program draws as the default one
+// does), makes no projection or letterbox of the view (the caller's transform
+// places the list), reads no cooked (KTX 2) texture (it decodes the PNG), and
+// blends in float where a GPU rounds in its own fixed point, so edges and
+// blends may differ from GL's by a colour step. Nothing compares it with GL:
+// the game never draws through it.
 //
 // A texture's pixels come from the texture when it still holds them (built by a
 // node), else from decoding its PNG file (Texture2D::getPath()). They are kept,
@@ -27,10 +34,11 @@
 #include <vector>
 
 namespace engine {
-
 class DrawList;
-class SoftwareCanvas;
 class Texture2D;
+}
+
+class SoftwareCanvas;
 
 class SoftwareRenderer {
 public:
@@ -41,21 +49,21 @@ public:
 
     // The transform that puts `area` (design units, y up) onto a canvas at
     // `pixelsPerUnit`: the area's top-left corner at pixel (0, 0), y down.
-    static AffineTransform viewOf(const Rect& area, float pixelsPerUnit);
+    static engine::AffineTransform viewOf(const engine::Rect& area, float pixelsPerUnit);
 
     // Where the draw list's coordinates land on the canvas, in pixels with y down.
-    void setTransform(const AffineTransform& toPixels) { m_toPixels = toPixels; }
-    const AffineTransform& getTransform() const { return m_toPixels; }
+    void setTransform(const engine::AffineTransform& toPixels) { m_toPixels = toPixels; }
+    const engine::AffineTransform& getTransform() const { return m_toPixels; }
 
     // Draws every quad of `list` in its order over what the canvas holds.
-    void draw(const DrawList& list, SoftwareCanvas& canvas);
+    void draw(const engine::DrawList& list, SoftwareCanvas& canvas);
 
     // Lets go of every kept texture and its pixels.
     void releaseTextures();
 
 private:
     struct TextureImage {
-        RefPtr<Texture2D> texture;
+        engine::RefPtr<engine::Texture2D> texture;
         std::vector<std::uint8_t> rgba; // premultiplied; empty when the image could not be read
         int width = 0;
         int height = 0;
@@ -68,13 +76,12 @@ private:
         float r, g, b, a;
     };
 
-    const TextureImage* imageFor(const Texture2D& texture);
-    void drawTriangle(Corner c0, Corner c1, Corner c2, const TextureImage* image, const BlendFunc& blend,
+    const TextureImage* imageFor(const engine::Texture2D& texture);
+    void drawTriangle(Corner c0, Corner c1, Corner c2, const TextureImage* image, const engine::BlendFunc& blend,
                       SoftwareCanvas& canvas) const;
-    Corner cornerOf(const Vertex& vertex) const;
+    Corner cornerOf(const engine::Vertex& vertex) const;
 
-    AffineTransform m_toPixels;
+    engine::AffineTransform m_toPixels;
     std::vector<TextureImage> m_images;
 };
 
-} // namespace engine

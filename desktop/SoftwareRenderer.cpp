@@ -1,15 +1,14 @@
-#include "engine/renderer/SoftwareRenderer.h"
+#include "SoftwareRenderer.h"
+
+#include "SoftwareCanvas.h"
 
 #include "engine/base/Log.h"
 #include "engine/renderer/DrawList.h"
-#include "engine/renderer/SoftwareCanvas.h"
 #include "engine/sprites/Image.h"
 #include "engine/sprites/Texture2D.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace engine {
 
 namespace {
 
@@ -132,9 +131,9 @@ void sample(const std::uint8_t* rgba, int width, int height, bool smooth, float 
 SoftwareRenderer::SoftwareRenderer() = default;
 SoftwareRenderer::~SoftwareRenderer() = default;
 
-AffineTransform SoftwareRenderer::viewOf(const Rect& area, float pixelsPerUnit)
+engine::AffineTransform SoftwareRenderer::viewOf(const engine::Rect& area, float pixelsPerUnit)
 {
-    AffineTransform view;
+    engine::AffineTransform view;
     view.a = pixelsPerUnit;
     view.d = -pixelsPerUnit;
     view.tx = -area.getMinX() * pixelsPerUnit;
@@ -147,7 +146,7 @@ void SoftwareRenderer::releaseTextures()
     std::vector<TextureImage>().swap(m_images);
 }
 
-const SoftwareRenderer::TextureImage* SoftwareRenderer::imageFor(const Texture2D& texture)
+const SoftwareRenderer::TextureImage* SoftwareRenderer::imageFor(const engine::Texture2D& texture)
 {
     for (TextureImage& image : m_images) {
         if (image.texture.get() == &texture) {
@@ -157,7 +156,7 @@ const SoftwareRenderer::TextureImage* SoftwareRenderer::imageFor(const Texture2D
     }
     TextureImage image;
     // Kept only to hold the texture alive while its pixels are kept; never changed.
-    image.texture = const_cast<Texture2D*>(&texture);
+    image.texture = const_cast<engine::Texture2D*>(&texture);
     image.smooth = texture.isAntiAliased();
     const std::size_t heldBytes = static_cast<std::size_t>(std::max(texture.getPixelsWide(), 0))
                                   * static_cast<std::size_t>(std::max(texture.getPixelsHigh(), 0)) * 4;
@@ -166,32 +165,32 @@ const SoftwareRenderer::TextureImage* SoftwareRenderer::imageFor(const Texture2D
         image.width = texture.getPixelsWide();
         image.height = texture.getPixelsHigh();
     } else {
-        Image decoded;
+        engine::Image decoded;
         std::string error;
         if (decoded.decodePng(texture.getPath(), error) && decoded.getWidth() > 0 && decoded.getHeight() > 0) {
             image.width = decoded.getWidth();
             image.height = decoded.getHeight();
             image.rgba = decoded.takePixels();
         } else {
-            logError(kModule, "image '%s': %s", texture.getPath().c_str(), error.empty() ? "no pixels" : error.c_str());
+            engine::logError(kModule, "image '%s': %s", texture.getPath().c_str(), error.empty() ? "no pixels" : error.c_str());
         }
     }
     m_images.push_back(std::move(image));
     return m_images.back().rgba.empty() ? nullptr : &m_images.back();
 }
 
-SoftwareRenderer::Corner SoftwareRenderer::cornerOf(const Vertex& vertex) const
+SoftwareRenderer::Corner SoftwareRenderer::cornerOf(const engine::Vertex& vertex) const
 {
-    const Vec2 p = m_toPixels.apply(Vec2(vertex.x, vertex.y));
+    const engine::Vec2 p = m_toPixels.apply(engine::Vec2(vertex.x, vertex.y));
     return Corner{toSubpixels(p.x),       toSubpixels(p.y),       vertex.u,
                   vertex.v,               vertex.color.r / 255.0f, vertex.color.g / 255.0f,
                   vertex.color.b / 255.0f, vertex.color.a / 255.0f};
 }
 
-void SoftwareRenderer::draw(const DrawList& list, SoftwareCanvas& canvas)
+void SoftwareRenderer::draw(const engine::DrawList& list, SoftwareCanvas& canvas)
 {
-    const Quad* quads = list.getQuads();
-    for (const DrawList::Command& command : list.getCommands()) {
+    const engine::Quad* quads = list.getQuads();
+    for (const engine::DrawList::Command& command : list.getCommands()) {
         const TextureImage* image = nullptr;
         if (command.texture) {
             image = imageFor(*command.texture);
@@ -199,7 +198,7 @@ void SoftwareRenderer::draw(const DrawList& list, SoftwareCanvas& canvas)
                 continue;
         }
         for (std::size_t q = command.firstQuad; q < command.firstQuad + command.quadCount; ++q) {
-            const Vertex* v = quads[q].corners;
+            const engine::Vertex* v = quads[q].corners;
             const Corner bottomLeft = cornerOf(v[0]), bottomRight = cornerOf(v[1]);
             const Corner topLeft = cornerOf(v[2]), topRight = cornerOf(v[3]);
             drawTriangle(bottomLeft, bottomRight, topLeft, image, command.blend, canvas);
@@ -209,7 +208,7 @@ void SoftwareRenderer::draw(const DrawList& list, SoftwareCanvas& canvas)
 }
 
 void SoftwareRenderer::drawTriangle(Corner c0, Corner c1, Corner c2, const TextureImage* image,
-                                    const BlendFunc& blend, SoftwareCanvas& canvas) const
+                                    const engine::BlendFunc& blend, SoftwareCanvas& canvas) const
 {
     std::int64_t area = orient(c0.x, c0.y, c1.x, c1.y, c2.x, c2.y);
     if (area == 0)
@@ -281,4 +280,3 @@ void SoftwareRenderer::drawTriangle(Corner c0, Corner c1, Corner c2, const Textu
     }
 }
 
-} // namespace engine
