@@ -4,31 +4,26 @@
 // times the count (seconds). A repeat of a zero-length action runs all its passes
 // in the tick that reaches it. The repeat retains its action.
 
-#include "engine/actions/Action.h"
+#include "engine/actions/RepeatedAction.h"
 
 namespace engine {
 
-class Repeat : public ActionInterval {
+class Repeat : public RepeatedAction {
 public:
     // `times` passes of `action`; null when `action` is null. Zero passes end at once.
     static Repeat* create(FiniteTimeAction* action, unsigned times);
-    ~Repeat() override;
 
     Repeat* clone() const override;
     // The repeat of the action's reverse; null when it has none.
     Repeat* reverse() const override;
     void startWithTarget(Node* target) override;
-    void stop() override;
     bool isDone() const override { return m_pass >= m_times; }
     void advance(double deltaSeconds) override;
     double getOvershoot() const override { return isDone() ? m_overshoot : 0; }
     // Driven by progress (under an ease).
     void update(float progress) override;
-    // Those of the running pass.
-    std::uint64_t getIdleSteps(double deltaSeconds) const override;
-    void skipIdleSteps(double deltaSeconds, std::uint64_t steps) override;
 
-    FiniteTimeAction* getInnerAction() const { return m_inner; }
+    FiniteTimeAction* getInnerAction() const { return getInner(); }
     unsigned getTimes() const { return m_times; }
 
 protected:
@@ -36,13 +31,10 @@ protected:
     bool init(FiniteTimeAction* action, unsigned times);
 
 private:
-    void enterPass();
-    void leavePass();
+    void finishPass();
 
-    FiniteTimeAction* m_inner = nullptr;
     unsigned m_times = 0;
     unsigned m_pass = 0;
-    bool m_innerStarted = false;
     double m_overshoot = 0;
 };
 

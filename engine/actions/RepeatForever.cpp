@@ -10,41 +10,18 @@ RepeatForever* RepeatForever::create(ActionInterval* action)
 
 bool RepeatForever::init(ActionInterval* action)
 {
-    if (!action)
-        return false;
-    action->retain();
-    m_inner = action;
-    return initWithDuration(action->getDuration());
-}
-
-RepeatForever::~RepeatForever()
-{
-    safeRelease(m_inner);
+    return action && initWithInner(action, action->getDuration());
 }
 
 RepeatForever* RepeatForever::clone() const
 {
-    return create(static_cast<ActionInterval*>(m_inner->clone()));
+    return create(static_cast<ActionInterval*>(getInner()->clone()));
 }
 
 RepeatForever* RepeatForever::reverse() const
 {
-    auto* reversed = dynamic_cast<ActionInterval*>(m_inner->reverse());
+    auto* reversed = dynamic_cast<ActionInterval*>(getInner()->reverse());
     return reversed ? create(reversed) : nullptr;
-}
-
-void RepeatForever::startWithTarget(Node* target)
-{
-    ActionInterval::startWithTarget(target);
-    m_innerStarted = false;
-}
-
-void RepeatForever::stop()
-{
-    if (m_innerStarted)
-        m_inner->stop();
-    m_innerStarted = false;
-    ActionInterval::stop();
 }
 
 void RepeatForever::advance(double deltaSeconds)
@@ -52,34 +29,17 @@ void RepeatForever::advance(double deltaSeconds)
     m_elapsed += deltaSeconds;
     double remaining = deltaSeconds;
     for (;;) {
-        if (!m_innerStarted) {
-            m_inner->startWithTarget(m_target);
-            m_innerStarted = true;
-        }
-        m_inner->advance(remaining);
-        if (!m_target || !m_inner->isDone())
+        enterPass();
+        getInner()->advance(remaining);
+        if (!m_target || !getInner()->isDone())
             return;
-        const double left = m_inner->getOvershoot();
-        m_inner->stop();
-        m_innerStarted = false;
+        const double left = getInner()->getOvershoot();
+        leavePass();
         // A pass that used up no time would loop for ever; the next one waits for the next tick.
         if (left >= remaining)
             return;
         remaining = left;
     }
-}
-
-std::uint64_t RepeatForever::getIdleSteps(double deltaSeconds) const
-{
-    if (!m_innerStarted)
-        return 0;
-    return idleStepsWith(m_inner->getIdleSteps(deltaSeconds), deltaSeconds);
-}
-
-void RepeatForever::skipIdleSteps(double deltaSeconds, std::uint64_t steps)
-{
-    skipElapsed(deltaSeconds, steps);
-    m_inner->skipIdleSteps(deltaSeconds, steps);
 }
 
 } // namespace engine

@@ -4,37 +4,27 @@
 // action) runs once per tick. Its duration is that of one pass (seconds). It
 // retains its action.
 
-#include "engine/actions/Action.h"
+#include "engine/actions/RepeatedAction.h"
 
 namespace engine {
 
-class RepeatForever : public ActionInterval {
+class RepeatForever : public RepeatedAction {
 public:
     // Null when `action` is null.
     static RepeatForever* create(ActionInterval* action);
-    ~RepeatForever() override;
 
     RepeatForever* clone() const override;
     // The endless repeat of the action's reverse; null when it has none.
     RepeatForever* reverse() const override;
-    void startWithTarget(Node* target) override;
-    void stop() override;
     bool isDone() const override { return false; }
     void advance(double deltaSeconds) override;
     double getOvershoot() const override { return 0; }
-    // Those of the running pass.
-    std::uint64_t getIdleSteps(double deltaSeconds) const override;
-    void skipIdleSteps(double deltaSeconds, std::uint64_t steps) override;
 
-    ActionInterval* getInnerAction() const { return m_inner; }
+    ActionInterval* getInnerAction() const { return static_cast<ActionInterval*>(getInner()); }
 
 protected:
     RepeatForever() = default;
     bool init(ActionInterval* action);
-
-private:
-    ActionInterval* m_inner = nullptr;
-    bool m_innerStarted = false;
 };
 
 } // namespace engine
