@@ -61,22 +61,35 @@ bool hasSignature(const std::uint8_t* bytes, std::size_t size)
 
 } // namespace
 
+// A libpng read set up on a source: a file, or bytes in memory, past the signature.
 class PngReader {
 public:
+    PngReader(std::string& error, std::FILE* file) : PngReader(error)
+    {
+        if (valid())
+            png_init_io(m_png, file);
+    }
+    PngReader(std::string& error, MemorySource& source) : PngReader(error)
+    {
+        if (valid())
+            png_set_read_fn(m_png, &source, readFromMemory);
+    }
+    ~PngReader() { png_destroy_read_struct(&m_png, m_info ? &m_info : nullptr, nullptr); }
+    PngReader(const PngReader&) = delete;
+    PngReader& operator=(const PngReader&) = delete;
+    // False when libpng could not be set up (out of memory).
+    bool valid() const { return m_png && m_info; }
+    png_structp png() const { return m_png; }
+    png_infop info() const { return m_info; }
+
+private:
     explicit PngReader(std::string& error)
     {
         m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, onPngError, onPngWarning);
         if (m_png)
             m_info = png_create_info_struct(m_png);
     }
-    ~PngReader() { png_destroy_read_struct(&m_png, m_info ? &m_info : nullptr, nullptr); }
-    PngReader(const PngReader&) = delete;
-    PngReader& operator=(const PngReader&) = delete;
-    bool valid() const { return m_png && m_info; }
-    png_structp png() const { return m_png; }
-    png_infop info() const { return m_info; }
 
-private:
     png_structp m_png = nullptr;
     png_infop m_info = nullptr;
 };
@@ -90,11 +103,18 @@ struct Decoded {
     std::vector<png_bytep> rows;
 };
 
-// The one decoder behind files and memory; the reader's source is set, past the
-// signature. libpng's errors longjmp back here, so this frame holds nothing that
-// needs a destructor: what it fills lives in the caller.
-bool readPixels(const PngReader& reader, Decoded& out, std::string& error)
+// How much of the image to read: the header's size alone, or the pixels as well.
+enum class PngPart { SIZE, PIXELS };
+
+// The one reader behind sizes and pixels, files and memory. libpng's errors
+// longjmp back here, so this frame holds nothing that needs a destructor: what it
+// fills lives in the caller.
+bool readPng(const PngReader& reader, PngPart part, Decoded& out, std::string& error)
 {
+    if (!reader.valid()) {
+        error = "out of memory";
+        return false;
+    }
     png_structp png = reader.png();
     png_infop info = reader.info();
     if (setjmp(png_jmpbuf(png)))
@@ -105,6 +125,8 @@ bool readPixels(const PngReader& reader, Decoded& out, std::string& error)
     out.height = png_get_image_height(png, info);
     if (!Image::sidesFit(out.width, out.height, error))
         return false;
+    if (part == PngPart::SIZE)
+        return true;
     const int colorType = png_get_color_type(png, info);
     if (png_get_bit_depth(png, info) == 16)
         png_set_strip_16(png);
@@ -150,7 +172,7 @@ File openPng(const std::string& path, std::string& error)
 bool Image::decode(const PngReader& reader, std::string& error)
 {
     Decoded decoded;
-    if (!readPixels(reader, decoded, error))
+    if (!readPng(reader, PngPart::PIXELS, decoded, error))
         return false;
     premultiplyPixels(decoded.pixels.data(), decoded.pixels.size() / 4);
     m_width = static_cast<int>(decoded.width);
@@ -189,37 +211,18 @@ bool Image::readPngSize(const std::string& path, ImageSize& size, std::string& e
     File file = openPng(path, error);
     if (!file)
         return false;
-    PngReader reader(error);
-    if (!reader.valid()) {
-        error = "out of memory";
+    Decoded header;
+    if (!readPng(PngReader(error, file.get()), PngPart::SIZE, header, error))
         return false;
-    }
-    png_init_io(reader.png(), file.get());
-    if (setjmp(png_jmpbuf(reader.png())))
-        return false;
-    png_set_sig_bytes(reader.png(), static_cast<int>(kSignatureBytes));
-    png_read_info(reader.png(), reader.info());
-    const png_uint_32 width = png_get_image_width(reader.png(), reader.info());
-    const png_uint_32 height = png_get_image_height(reader.png(), reader.info());
-    if (!Image::sidesFit(width, height, error))
-        return false;
-    size.width = static_cast<int>(width);
-    size.height = static_cast<int>(height);
+    size.width = static_cast<int>(header.width);
+    size.height = static_cast<int>(header.height);
     return true;
 }
 
 bool Image::decodePng(const std::string& path, std::string& error)
 {
     File file = openPng(path, error);
-    if (!file)
-        return false;
-    PngReader reader(error);
-    if (!reader.valid()) {
-        error = "out of memory";
-        return false;
-    }
-    png_init_io(reader.png(), file.get());
-    return decode(reader, error);
+    return file && decode(PngReader(error, file.get()), error);
 }
 
 bool Image::decodePngData(const std::uint8_t* data, std::size_t size, std::string& error)
@@ -228,14 +231,8 @@ bool Image::decodePngData(const std::uint8_t* data, std::size_t size, std::strin
         error = "not a PNG image";
         return false;
     }
-    PngReader reader(error);
-    if (!reader.valid()) {
-        error = "out of memory";
-        return false;
-    }
     MemorySource source{data, size, kSignatureBytes};
-    png_set_read_fn(reader.png(), &source, readFromMemory);
-    return decode(reader, error);
+    return decode(PngReader(error, source), error);
 }
 
 } // namespace engine
