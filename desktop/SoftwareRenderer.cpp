@@ -172,7 +172,8 @@ const SoftwareRenderer::TextureImage* SoftwareRenderer::imageFor(const engine::T
             image.height = decoded.getHeight();
             image.rgba = decoded.takePixels();
         } else {
-            engine::logError(kModule, "image '%s': %s", texture.getPath().c_str(), error.empty() ? "no pixels" : error.c_str());
+            engine::logError(kModule, "image '%s': %s", texture.getPath().c_str(),
+                             error.empty() ? "no pixels" : error.c_str());
         }
     }
     m_images.push_back(std::move(image));

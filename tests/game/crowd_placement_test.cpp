@@ -2,6 +2,7 @@
 #include "support/LogCapture.h"
 
 #include "engine/data/Value.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/sprites/SpriteFrameCache.h"
 
 #include <algorithm>
@@ -23,20 +24,37 @@ constexpr std::size_t kDrawsPerMob = 4;
 // With a fixture catalogue of one mob kind, the kind takes no draw.
 constexpr std::size_t kDrawsPerMobOfOneKind = 3;
 
-// A cell of the grid with its margins, as the formula gives it.
-Rect cellWithMargins(int cell, int columns, float width, float height, float areaWidth, float areaHeight)
+// The crowd keeps off the field's left and right edges by this much, and off its top.
+constexpr float kSideMargin = 2.5f;
+constexpr float kTopMargin = 5;
+
+// The field a stage file of the fixture asks for: its width in tiles ("Col") and
+// height ("Row"), less the strip at the top where a sample's head would leave it.
+Size crowdAreaOf(const std::string& stageFile, const Size& tile, const Size& sample)
 {
-    Rect rect(width * static_cast<float>(cell % columns), areaHeight - height * static_cast<float>(cell / columns + 1),
-              width, height);
-    if (rect.getMinX() < 2.5f) {
-        rect.origin.x += 2.5f;
-        rect.size.width -= 2.5f;
-    }
-    if (rect.getMaxX() > areaWidth - 2.5f)
-        rect.size.width -= 2.5f;
-    if (rect.getMaxY() > areaHeight - 5.0f)
-        rect.size.height -= 5.0f;
-    return rect;
+    const ValueMap stage = FileUtils::getInstance().getValueMapFromFile(stageFile);
+    const ValueMap& setting = stage.at("Setting").asValueMap();
+    return Size(tile.width * setting.at("Col").asFloat(),
+                tile.height * setting.at("Row").asFloat() - sample.height * 0.8f);
+}
+
+// The cell at `column` and `row` (0 at the top) of an open grid over `area`: the
+// cells of the outer columns and of the top row stand back from the field's edges.
+Rect openCell(int column, int row, int columns, int rows, const Size& area)
+{
+    const float width = area.width / static_cast<float>(columns);
+    const float height = area.height / static_cast<float>(rows);
+    float left = width * static_cast<float>(column);
+    float right = left + width;
+    float top = area.height - height * static_cast<float>(row);
+    const float bottom = top - height;
+    if (column == 0)
+        left += kSideMargin;
+    if (column == columns - 1)
+        right -= kSideMargin;
+    if (row == 0)
+        top -= kTopMargin;
+    return Rect(left, bottom, right - left, top - bottom);
 }
 
 // The lowest thousandth of the horizontal range, in double as the formula says.
@@ -209,11 +227,11 @@ TEST_F(Crowd, AnOpenGridOf35CellsGetsOneMobEachOfDifferentKinds)
     ASSERT_EQ(report().mobs.size(), 35u);
     EXPECT_EQ(field->getArrayMob().size(), 35u);
     EXPECT_TRUE(report().coveredCells.empty());
-    const float areaHeight = tile.height * 2 - sample.height * 0.8f;
+    const Size area = crowdAreaOf("stage1.plist", tile, sample);
     for (int q = 0; q < 35; ++q) {
         SCOPED_TRACE(q);
         const StageBuildReport::PlacedMob& mob = report().mobs[static_cast<std::size_t>(q)];
-        const Rect cell = cellWithMargins(q, 5, 128, 128, tile.width * 2, areaHeight);
+        const Rect cell = openCell(q % 5, q / 5, 5, 7, area);
         EXPECT_EQ(mob.cell, q);
         EXPECT_EQ(mob.cellRect, cell);
         // Every draw 0: the lowest of both ranges, and the first kind left in the bag.
@@ -270,11 +288,11 @@ TEST_F(Crowd, CoveredCellsArePassedOverAndCellsAreCutAboveSolidParts)
 
     const StageBuildReport::PlacedMob& first = report().mobs[0];
     EXPECT_EQ(first.cell, 1);
-    EXPECT_EQ(first.cellRect, Rect(solids[0].getMaxX(), areaHeight - 128, 256 - solids[0].getMaxX(), 128 - 5));
+    EXPECT_EQ(first.cellRect, Rect(solids[0].getMaxX(), areaHeight - 128, 256 - solids[0].getMaxX(), 128 - kTopMargin));
 
     const StageBuildReport::PlacedMob& second = report().mobs[1];
     EXPECT_EQ(second.cell, 2);
-    EXPECT_EQ(second.cellRect, Rect(256, solids[1].getMaxY(), 128, areaHeight - 5 - solids[1].getMaxY()));
+    EXPECT_EQ(second.cellRect, Rect(256, solids[1].getMaxY(), 128, areaHeight - kTopMargin - solids[1].getMaxY()));
     EXPECT_GT(second.position.y, solids[1].getMaxY());
     // With one cell fewer the gauge stops short of 95.
     EXPECT_FLOAT_EQ(report().progress[report().progress.size() - 2], 34.0f / 35 * 90 + 5);
