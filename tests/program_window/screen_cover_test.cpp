@@ -103,7 +103,7 @@ protected:
         engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
         ASSERT_NE(scene, nullptr);
         engine::GLRenderer& renderer = runner->getRenderer();
-        renderer.drawFrame(*scene);
+        engine::Director::getInstance()->drawFrame();
         engine::FramePixels frame;
         std::string error;
         ASSERT_TRUE(renderer.readFrame(frame, error)) << error;
