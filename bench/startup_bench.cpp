@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -80,6 +81,13 @@ double processCpuMilliseconds()
     return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+// The build's cooked pictures of the checkout's data; "" where the build cooks none (no Zstandard).
+std::string builtCookedRoot()
+{
+    std::error_code error;
+    return std::filesystem::is_directory(SHYGLIMPSE_COOKED_DIR, error) ? SHYGLIMPSE_COOKED_DIR : "";
+}
+
 void useGameResources()
 {
     FileUtils& files = FileUtils::getInstance();
@@ -120,7 +128,7 @@ void LaunchToFirstFrame(benchmark::State& state)
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     useGameResources();
     const bool cooked = state.range(0) == 1;
-    TextureCache::getInstance().setCookedRoot(cooked ? TextureCache::getBuiltCookedRoot() : std::string());
+    TextureCache::getInstance().setCookedRoot(cooked ? builtCookedRoot() : std::string());
     if (cooked && TextureCache::getInstance().getCookedRoot().empty()) {
         state.SkipWithError("this build cooks no atlases (no Zstandard)");
         return;
@@ -210,7 +218,7 @@ void DecodeCookedOneAfterAnother(benchmark::State& state)
 {
     useGameResources();
     TextureCache& cache = TextureCache::getInstance();
-    cache.setCookedRoot(TextureCache::getBuiltCookedRoot());
+    cache.setCookedRoot(builtCookedRoot());
     std::vector<std::string> paths;
     for (const char* sheet : kLaunchSpriteSheets) {
         const std::string texture = std::string(sheet).substr(0, std::string(sheet).size() - 6) + ".png";

@@ -13,9 +13,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#ifndef SHYGLIMPSE_RESOURCE_DIR
-#define SHYGLIMPSE_RESOURCE_DIR "."
-#endif
 
 namespace fs = std::filesystem;
 
@@ -24,6 +21,17 @@ namespace engine {
 namespace {
 
 constexpr const char* kModule = "FileUtils";
+
+// Where an installed program keeps its data, and where the build links the checkout's:
+// share/shyglimpse beside the folder of the running executable (bin/, or a build folder).
+std::string dataBesideExecutable()
+{
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (error)
+        return ".";
+    return (self.parent_path().parent_path() / "share" / "shyglimpse").string();
+}
 
 // Absolute, lexically normal, without a trailing '/' (except for "/" itself).
 std::string normalDirectory(const std::string& dir)
@@ -90,18 +98,13 @@ FileUtils& FileUtils::getInstance()
 FileUtils::FileUtils()
 {
     const char* fromEnvironment = std::getenv("SHYGLIMPSE_RESOURCE_DIR");
-    setResourceRoot(fromEnvironment && fromEnvironment[0] ? fromEnvironment : SHYGLIMPSE_RESOURCE_DIR);
+    setResourceRoot(fromEnvironment && fromEnvironment[0] ? fromEnvironment : dataBesideExecutable());
     m_writableDir = normalDirectory(defaultWritableDirectory());
 }
 
 void FileUtils::setResourceRoot(const std::string& dir)
 {
     m_resourceRoot = normalDirectory(dir);
-}
-
-bool FileUtils::isBuiltInResourceRoot() const
-{
-    return m_resourceRoot == normalDirectory(SHYGLIMPSE_RESOURCE_DIR);
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths)

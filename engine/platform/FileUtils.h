@@ -24,12 +24,11 @@ public:
     FileUtils(const FileUtils&) = delete;
     FileUtils& operator=(const FileUtils&) = delete;
 
-    // Default: the environment variable SHYGLIMPSE_RESOURCE_DIR, else the
-    // directory the program was built with. Kept absolute, without a trailing '/'.
+    // Default: the environment variable SHYGLIMPSE_RESOURCE_DIR, else share/shyglimpse
+    // beside the running program's folder (../share/shyglimpse from bin/); no path is
+    // compiled in. Kept absolute, without a trailing '/'.
     void setResourceRoot(const std::string& dir);
     const std::string& getResourceRoot() const { return m_resourceRoot; }
-    // Whether the root is the directory the program was built with (what the build prepared files for).
-    bool isBuiltInResourceRoot() const;
 
     // Folder names relative to the resource root ("images", "plist/"), tried in
     // order. A path that would leave the root is dropped with an error line.

@@ -96,15 +96,6 @@ std::string TextureCache::chooseCookedFile(const std::string& path, int width, i
     return cooked;
 }
 
-std::string TextureCache::getBuiltCookedRoot()
-{
-#ifdef SHYGLIMPSE_COOKED_DIR
-    if (FileUtils::getInstance().isBuiltInResourceRoot())
-        return SHYGLIMPSE_COOKED_DIR;
-#endif
-    return {};
-}
-
 std::string TextureCache::getCookedFile(const Texture2D& texture) const
 {
     auto it = m_textures.find(texture.getPath());

@@ -46,9 +46,6 @@ public:
     // made keep the file they were given.
     void setCookedRoot(const std::string& dir) { m_cookedRoot = dir; }
     const std::string& getCookedRoot() const { return m_cookedRoot; }
-    // The folder the build cooks the pictures of its built-in resource root into, while
-    // that is the resource root; else "" (another root, or an engine without Zstandard).
-    static std::string getBuiltCookedRoot();
     // The cooked file `texture` is read from; "" for its PNG.
     std::string getCookedFile(const Texture2D& texture) const;
 

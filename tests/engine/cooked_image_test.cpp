@@ -124,11 +124,7 @@ TEST_F(CookedImages, CookedPngsReadBackAsThePngDecodes)
 
 TEST_F(CookedImages, TheBuildsCookedPicturesHoldTheirPngsPixels)
 {
-    engine::FileUtils& files = engine::FileUtils::getInstance();
-    const std::string previousRoot = files.getResourceRoot();
-    files.setResourceRoot(SHYGLIMPSE_RESOURCE_DIR);
-    const std::string cookedRoot = engine::TextureCache::getBuiltCookedRoot();
-    files.setResourceRoot(previousRoot);
+    const std::string cookedRoot = SHYGLIMPSE_COOKED_DIR;
     if (cookedRoot.empty() || !fs::is_directory(cookedRoot))
         GTEST_SKIP() << "the pictures are not cooked yet (target cooked_pictures)";
     std::size_t checked = 0;

@@ -153,8 +153,6 @@ TEST_F(CookedTextures, WithoutACookedRootOrOffTheBuiltInResourceRootOnlyPngsAreR
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(cache.getCookedFile(*texture), "");
     EXPECT_TRUE(log.lines.empty()) << log.text();
-    // The build cooks for its own resource root only, which this test's is not.
-    EXPECT_EQ(TextureCache::getBuiltCookedRoot(), "");
 }
 
 TEST_F(CookedTextures, PixelsComeFromTheCookedFileOrFromThePngWhenItTurnsOutBroken)
