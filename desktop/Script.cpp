@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -50,9 +52,17 @@ bool toNumber(std::string_view word, double& number)
 {
     if (word.size() > 1 && word[0] == '+' && word[1] != '-')
         word.remove_prefix(1);
-    const char* end = word.data() + word.size();
-    const auto [stop, failure] = std::from_chars(word.data(), end, number);
-    return failure == std::errc() && stop == end && std::isfinite(number);
+    // Not std::from_chars: the browser build's C++ library has none for reals. strtod reads
+    // the C locale's decimal point, which the program never changes; what it takes beyond
+    // a plain decimal number (blanks, a second sign, hexadecimal) is refused first.
+    const std::string text(word);
+    if (text.empty() || text[0] == '+' || std::isspace(static_cast<unsigned char>(text[0]))
+        || text.find_first_of("xX") != std::string::npos)
+        return false;
+    char* stop = nullptr;
+    errno = 0;
+    number = std::strtod(text.c_str(), &stop);
+    return stop == text.c_str() + text.size() && errno != ERANGE && std::isfinite(number);
 }
 
 bool readNumbers(std::string_view rest, double* numbers, int count)

@@ -32,7 +32,7 @@ ScriptOutcome failed(std::string& why, std::string message)
     return ScriptOutcome::Failed;
 }
 
-std::string quoted(const std::string& text)
+std::string inQuotes(const std::string& text)
 {
     return "'" + text + "'";
 }
@@ -79,13 +79,13 @@ ScriptOutcome tapFrame(engine::Runner& runner, const std::string& frameName, std
 {
     const engine::Node* node = findSeenFrame(frameName);
     if (!node)
-        return failed(why, "tap-frame: no visible node shows frame " + quoted(frameName) + "; " +
+        return failed(why, "tap-frame: no visible node shows frame " + inQuotes(frameName) + "; " +
                                frameAbsence(frameName));
     for (const engine::Node* up = node; up; up = up->getParent())
         if (auto* item = dynamic_cast<const engine::MenuItem*>(up); item && !item->isEnabled())
-            return failed(why, "tap-frame: frame " + quoted(frameName) + " shows on a disabled " +
+            return failed(why, "tap-frame: frame " + inQuotes(frameName) + " shows on a disabled " +
                                    engine::describeClass(*item));
-    return tapCentre(runner, *node, "tap-frame: frame " + quoted(frameName), why);
+    return tapCentre(runner, *node, "tap-frame: frame " + inQuotes(frameName), why);
 }
 
 std::string tagPathText(const std::vector<int>& tags, std::size_t count)
@@ -132,7 +132,7 @@ ScriptOutcome waitForFrame(engine::Runner& runner, const ScriptCommand& command,
     }
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%g", command.seconds);
-    return failed(why, "wait-for-frame: frame " + quoted(command.text()) + " was not visible within " + seconds +
+    return failed(why, "wait-for-frame: frame " + inQuotes(command.text()) + " was not visible within " + seconds +
                            " s; " + frameAbsence(command.text()));
 }
 
@@ -143,8 +143,8 @@ ScriptOutcome expectText(const std::string& text, std::string& why)
         return ScriptOutcome::Finished;
     std::string there;
     for (const std::string& seen : scene ? seenTexts(*scene) : std::vector<std::string>())
-        there += (there.empty() ? "" : ", ") + quoted(seen);
-    return failed(why, "expected text " + quoted(text) + " visible; the visible texts are " +
+        there += (there.empty() ? "" : ", ") + inQuotes(seen);
+    return failed(why, "expected text " + inQuotes(text) + " visible; the visible texts are " +
                            (there.empty() ? std::string("none") : there));
 }
 
@@ -156,10 +156,10 @@ ScriptOutcome expectSaved(const std::string& key, const std::string& value, std:
     const bool found = store.readSavedEntry(key.c_str(), saved);
     if (found && saved == value)
         return ScriptOutcome::Finished;
-    std::string there = found ? "the file holds " + quoted(saved) : std::string("nothing is saved under it");
+    std::string there = found ? "the file holds " + inQuotes(saved) : std::string("nothing is saved under it");
     if (!store.getLastFlushError().empty())
         there += " (the last flush failed: " + store.getLastFlushError() + ")";
-    return failed(why, "expected " + key + " = " + quoted(value) + " saved; " + there);
+    return failed(why, "expected " + key + " = " + inQuotes(value) + " saved; " + there);
 }
 
 bool readsFrames()
