@@ -14,7 +14,9 @@
 #include "SceneCatalogue.h"
 #include "Script.h"
 #include "ScriptPlayer.h"
+#include "StageSelectLayer.h"
 #include "TraceWriter.h"
+#include "Utils/PrivateUserDefault.h"
 #include "Utils/SeededRandom.h"
 
 #include "engine/backends/desktop/DesktopRunner.h"
@@ -119,6 +121,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE int shyglimpse_dump_scene()
         return 1;
     report(error);
     return 0;
+}
+
+// The page's ranking (web/host.js): the player's progress as the save holds it,
+// {"stages":10,"unlocked":N,"cleared":[stage, ...]}, valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* shyglimpse_progress()
+{
+    constexpr int stages = StageSelectLayer::kStageCount;
+    // A fresh save has stored nothing yet, and the select screen opens stage 1 then;
+    // clearing the last stage stores one past it.
+    const int unlocked = std::clamp(PrivateUserDefault::getUnlockedStage(), 1, stages);
+    static std::string json;
+    json = "{\"stages\":" + std::to_string(stages) + ",\"unlocked\":" + std::to_string(unlocked) + ",\"cleared\":[";
+    const char* separator = "";
+    for (int stage = 1; stage <= stages; ++stage) {
+        if (PrivateUserDefault::getStageClear(stage)) {
+            json += separator + std::to_string(stage);
+            separator = ",";
+        }
+    }
+    json += "]}";
+    return json.c_str();
 }
 
 int main(int argc, char** argv)

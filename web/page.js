@@ -1,13 +1,17 @@
 // The page around the game's canvas. Before the program starts it turns the
-// address's query into the program's options (script, seed, scene, ticks), fetches
-// the script into the file system and loads the saved progress from IndexedDB.
+// address's query into the program's options (script, seed, scene, ticks) and the
+// canvas's size into the frame the game lays itself out for, downloads the program
+// and its data set while its indicator shows how much has arrived, fetches the
+// script into the file system and loads the saved progress from IndexedDB.
 // It keeps window.shyglimpse, the run's record that the engine fills and tests
 // read, stores the saves again when the game asks, and starts the sound on the
 // first tap, as browsers require.
 (function () {
   'use strict';
 
+  const build = window.shyglimpseBuild;
   const record = {
+    version: build.version,
     trace: [],
     hostRequests: [],
     ready: false,
@@ -67,6 +71,13 @@
     if (value !== null)
       args.push(option, value);
   }
+  const canvas = document.getElementById('canvas');
+  // The launch lays the game out for the screen it has, as on a phone: the canvas in
+  // device pixels is the frame. A window wider than tall (a desktop browser) keeps
+  // the program's portrait frame, shown in the middle; later resizes letterbox it.
+  const frame = launchFrame(canvas);
+  if (frame)
+    args.push('--frame-size', frame);
 
   // One sync at a time: a store asked for during a sync waits for the next one,
   // which covers every store asked for meanwhile.
@@ -134,11 +145,15 @@
   for (const type of ['pointerdown', 'touchend', 'keydown'])
     document.addEventListener(type, startSound, true);
 
-  const canvas = document.getElementById('canvas');
   canvas.addEventListener('webglcontextlost', event => {
     note('page: the WebGL context was lost');
     event.preventDefault();
   });
+
+  for (const element of document.querySelectorAll('.version-number'))
+    element.textContent = build.version;
+  const loading = startLoading();
+  window.addEventListener('shyglimpse-ready', () => { document.getElementById('loading').hidden = true; });
 
   window.Module = {
     canvas,
@@ -146,5 +161,74 @@
     preRun: [loadSaves, writeScript],
     print: line => console.log(line),
     printErr: line => console.warn(line),
+    // The program is compiled while it downloads, beside the data set.
+    instantiateWasm(imports, receive) {
+      loading.program
+        .then(module => WebAssembly.instantiate(module, imports).then(instance => receive(instance, module)))
+        .catch(failLoading);
+      return {};
+    },
+    // Asked for when shyglimpse.js runs, which is only once the data set is in.
+    getPreloadedPackage: () => loading.dataSet,
   };
+
+  function launchFrame(element) {
+    const box = element.getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.round(box.width * ratio);
+    const height = Math.round(box.height * ratio);
+    return width > 0 && width < height ? `${width}x${height}` : null;
+  }
+
+  // Fetches the program and the data set at once; the indicator counts their bytes as
+  // they arrive (after decompression, against the sizes the build wrote down).
+  function startLoading() {
+    const bar = document.getElementById('loading-bar');
+    const text = document.getElementById('loading-text');
+    const indicator = document.getElementById('loading');
+    const expected = build.files['shyglimpse.wasm'] + build.files['shyglimpse.data'];
+    let arrived = 0;
+    const counted = (name, type) => fetch(name).then(response => {
+      if (!response.ok)
+        throw new Error(`${name}: HTTP ${response.status}`);
+      const reader = response.body.getReader();
+      const body = new ReadableStream({
+        async pull(controller) {
+          const { done, value } = await reader.read();
+          if (done) {
+            controller.close();
+            return;
+          }
+          arrived += value.byteLength;
+          const percent = Math.min(100, Math.floor(arrived * 100 / expected));
+          bar.style.width = `${percent}%`;
+          text.textContent = `Loading… ${percent} %`;
+          indicator.setAttribute('aria-valuenow', String(percent));
+          controller.enqueue(value);
+        },
+      });
+      return new Response(body, { headers: { 'Content-Type': type } });
+    });
+    const state = {
+      program: counted('shyglimpse.wasm', 'application/wasm').then(response => WebAssembly.compileStreaming(response)),
+      dataSet: null,
+    };
+    state.program.catch(failLoading);
+    counted('shyglimpse.data', 'application/octet-stream')
+      .then(response => response.arrayBuffer())
+      .then(data => {
+        state.dataSet = data;
+        const script = document.createElement('script');
+        script.src = 'shyglimpse.js';
+        script.onerror = () => failLoading(new Error('shyglimpse.js could not be loaded'));
+        document.body.appendChild(script);
+      })
+      .catch(failLoading);
+    return state;
+  }
+
+  function failLoading(error) {
+    note(`page: the game could not be loaded: ${error.message}`);
+    document.getElementById('loading-text').textContent = `The game could not be loaded (${error.message}). Reload the page to try again.`;
+  }
 })();

@@ -1,7 +1,7 @@
 #pragma once
 // Carries the game's host requests to the page's JavaScript host (web/host.js,
 // `window.shyglimpseHost.request`), which keeps them in `window.shyglimpse.hostRequests`,
-// shows share texts and web views in the page and answers the questions.
+// shares, opens the maker's page, shows the player's progress and answers the questions.
 
 namespace engine {
 

@@ -18,6 +18,7 @@ EM_JS(void, setReady, (), {
     if (!window.shyglimpse.ready) {
         window.shyglimpse.ready = true;
         window.shyglimpse.firstFrameMs = performance.now();
+        window.dispatchEvent(new Event('shyglimpse-ready'));
     }
 });
 

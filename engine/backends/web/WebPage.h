@@ -14,7 +14,8 @@ public:
     static void addTraceLine(const std::string& json);
     // One log line appended to `log` and written to the browser's console.
     static void addLogLine(const std::string& line);
-    // Sets `ready` and `firstFrameMs` (the page's clock, ms) the first time.
+    // Sets `ready` and `firstFrameMs` (the page's clock, ms) the first time, and
+    // sends the window the event "shyglimpse-ready" (the page hides its indicator).
     static void markReady();
     // `script` = {done: true, exitCode, message}; exit codes as the program's.
     static void finishScript(int exitCode, const std::string& message);
