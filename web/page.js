@@ -175,8 +175,9 @@
   function launchFrame(element) {
     const box = element.getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
-    const width = Math.round(box.width * ratio);
-    const height = Math.round(box.height * ratio);
+    // Whole pixels as SDL sizes the canvas's drawing buffer, so that the frame is that buffer.
+    const width = Math.floor(box.width * ratio);
+    const height = Math.floor(box.height * ratio);
     return width > 0 && width < height ? `${width}x${height}` : null;
   }
 
