@@ -27,28 +27,36 @@
     openTab(`${build.sharePage}?text=${encodeURIComponent(text)}`);
   }
 
-  // The picture the game names: a resource ("images/share_image.png") or a capture in
-  // the saves folder (an absolute path). Null when the file system has no such file.
-  function pictureFile(path) {
-    const file = path.startsWith('/') ? path : `/Resources/${path}`;
-    const bytes = record.readFile(file);
-    return bytes ? new File([bytes], file.split('/').pop(), { type: 'image/png' }) : null;
+  // The picture the game names: a capture in the saves folder (an absolute path) or a
+  // resource ("images/share_image.png"), which the data set may leave to be fetched
+  // from resources/ when it is shared. Null when there is no such picture.
+  async function pictureFile(path) {
+    const name = path.split('/').pop();
+    const bytes = record.readFile(path.startsWith('/') ? path : `/Resources/${path}`);
+    if (bytes)
+      return new File([bytes], name, { type: 'image/png' });
+    if (path.startsWith('/'))
+      return null;
+    const response = await fetch(`resources/${path}`);
+    return response.ok ? new File([await response.blob()], name, { type: 'image/png' }) : null;
   }
 
-  function share(text, picture) {
+  async function share(text, picture) {
     const message = text || '';
     if (!navigator.share) {
       shareWithoutSheet(message);
       return;
     }
-    const file = picture ? pictureFile(picture) : null;
+    const file = picture ? await pictureFile(picture).catch(() => null) : null;
     const withFile = { text: message, files: file ? [file] : [] };
     const data = file && navigator.canShare && navigator.canShare(withFile) ? withFile : { text: message };
-    navigator.share(data).catch(error => {
+    try {
+      await navigator.share(data);
+    } catch (error) {
       // The player closing the sheet is an answer, not a failure.
       if (error.name !== 'AbortError')
         shareWithoutSheet(message);
-    });
+    }
   }
 
   function showProgress() {

@@ -189,7 +189,7 @@
     const indicator = document.getElementById('loading');
     const expected = build.files['shyglimpse.wasm'] + build.files['shyglimpse.data'];
     let arrived = 0;
-    const counted = (name, type) => fetch(name).then(response => {
+    const counted = (name, type) => window.shyglimpseDownloads[name].then(response => {
       if (!response.ok)
         throw new Error(`${name}: HTTP ${response.status}`);
       const reader = response.body.getReader();

@@ -41,13 +41,16 @@ async function playWithSpies(shareSheet, script) {
     const game = await openGame(session.page, gameUrl(session.server.origin, { script: `scripts/${script}`, seed: 1 }),
                                 { withScript: true });
     assert.equal(game.script.exitCode, 0, `${game.script.message}\n${session.console.tail()}`);
-    const seen = await session.page.evaluate(() => ({
+    // A share waits for its picture, which may be fetched.
+    await session.page.waitForFunction(() => window.spied.shared.length + window.spied.opened.length > 0 || window.spied.copied.length > 0,
+                                       { timeout: 10000 }).catch(() => {});
+    const seen = await session.page.evaluate(async () => ({
       spied: window.spied,
       build: window.shyglimpseBuild,
       progress: document.getElementById('progress').hidden ? null
         : [document.getElementById('progress-unlocked').textContent, document.getElementById('progress-cleared').textContent],
       capture: window.shyglimpse.readFile('/save/result.png')?.length ?? 0,
-      shareImage: window.shyglimpse.readFile('/Resources/images/share_image.png')?.length ?? 0,
+      shareImage: (await (await fetch('resources/images/share_image.png')).arrayBuffer()).byteLength,
     }));
     return { game, ...seen };
   } finally {
