@@ -2,7 +2,7 @@
 // compressed where the browser takes it), in a fresh profile under Chromium's
 // emulation of a phone network. The test prints what was transferred, when the
 // loading indicator showed and when the title's first frame was drawn, beside their
-// goals; it fails only when one is far off.
+// goals; it fails only when one is far off. The indicator shows the program's version.
 
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
@@ -138,6 +138,7 @@ test('on a phone network the indicator shows at once and the title soon after', 
       firstFrameMs: window.shyglimpse.firstFrameMs,
       shown: window.indicatorShown,
       indicatorHidden: document.getElementById('loading').hidden,
+      version: document.querySelector('#loading .version-number').textContent,
     }));
     await new Promise(resolve => setTimeout(resolve, 200));
 
@@ -157,6 +158,8 @@ test('on a phone network the indicator shows at once and the title soon after', 
     const between = seen.shown.map(Number).filter(percent => percent > 0 && percent < 100);
     assert.ok(between.length >= 3, `the indicator showed no progress between 0 and 100 %: ${seen.shown}`);
     assert.ok(seen.indicatorHidden, 'the indicator stays over the first frame');
+    const [, version] = fs.readFileSync(path.join(checkout, 'CMakeLists.txt'), 'utf8').match(/project\([^)]*VERSION\s+([0-9.]+)/);
+    assert.equal(seen.version, version, 'the indicator shows the program\'s version');
     for (const key of Object.keys(goals))
       assert.ok(figures[key] <= farOff[key], `${key}: ${figures[key].toFixed(2)}, far off the goal ${goals[key]}`);
   } finally {
