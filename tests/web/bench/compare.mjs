@@ -1,19 +1,20 @@
 // Sprite throughput of the game's page beside PixiJS's, in the same headless Chromium:
 // our bunnymark page (build/web/bunnymark.html) and Pixi's scene (pixi_bunnymark.html
-// here) with the same sprites, window and motion. Rounds are interleaved (ours, Pixi's,
-// ours, Pixi's ...), each run in a browser of its own with the frame rate unthrottled;
+// here) with the same sprites, window and motion. Rounds are interleaved, the order
+// turned by one each round (ours, Pixi's, Pixi's particles; then Pixi's, Pixi's
+// particles, ours; ...), each run in a browser of its own with the frame rate unthrottled;
 // a warm-up is dropped and the frames of the next seconds are counted. Then the time
 // from navigation to the title's first frame of the game's page, cold (a new profile).
 //
 //   node tests/web/bench/compare.mjs
-// Environment: ROUNDS (3), COUNTS ("10000 50000"), WARMUP (seconds, 1), LENGTH (seconds, 3)
+// Environment: ROUNDS (3), COUNTS ("10000 50000 100000"), WARMUP (seconds, 1), LENGTH (seconds, 3)
 
 import { launchChromium, unthrottledFlags } from '../lib/chromium.mjs';
 import { pageFailure } from '../lib/game_page.mjs';
 import { serve } from '../lib/server.mjs';
 
 const rounds = Number(process.env.ROUNDS || 3);
-const counts = (process.env.COUNTS || '10000 50000').split(/\s+/).filter(Boolean).map(Number);
+const counts = (process.env.COUNTS || '10000 50000 100000').split(/\s+/).filter(Boolean).map(Number);
 const warmUpMs = 1000 * Number(process.env.WARMUP || 1);
 const lengthMs = 1000 * Number(process.env.LENGTH || 3);
 const loadTimeoutMs = 120000;
@@ -71,7 +72,8 @@ try {
   const rates = new Map();
   for (const count of counts) {
     for (let round = 1; round <= rounds; ++round) {
-      for (const contender of contenders) {
+      const turn = (round - 1) % contenders.length;
+      for (const contender of [...contenders.slice(turn), ...contenders.slice(0, turn)]) {
         const fps = await framesPerSecond(server.origin, contender.page(count));
         const key = `${contender.name}/${count}`;
         rates.set(key, [...(rates.get(key) || []), fps]);
@@ -91,7 +93,7 @@ try {
     const ratios = medians.slice(1).map(their => (medians[0] / their).toFixed(2));
     console.log(`| ${count} | ${medians.map(m => m.toFixed(1)).join(' | ')} | ${ratios.join(' | ')} |`);
   }
-  console.log(`\nmedian of ${rounds} rounds of ${lengthMs / 1000} s after ${warmUpMs / 1000} s of warm-up, ${ours.name} first in each round`);
+  console.log(`\nmedian of ${rounds} rounds of ${lengthMs / 1000} s after ${warmUpMs / 1000} s of warm-up, the order turned each round`);
   console.log(`navigation to the title's first frame: median ${median(firstFrames).toFixed(0)} ms ` +
               `(${firstFrames.map(ms => ms.toFixed(0)).join(', ')})`);
 } finally {
