@@ -15,10 +15,7 @@ const phones = [
   { name: '390 x 844 x 3', width: 390, height: 844, deviceScaleFactor: 3 },
   { name: '412 x 915 x 2.6', width: 412, height: 915, deviceScaleFactor: 2.6 },
 ];
-const scenes = ['game:1', 'result:clear:1', 'result:timeup:1', 'gallery'];
-// Their backgrounds (title_back_1.png, main_select_back_1.png) are 569 units high in the
-// data set and drawn unscaled at the centre: a taller window shows black above and below.
-const scenesWithShortBackgrounds = ['title', 'select'];
+const scenes = ['title', 'select', 'game:1', 'result:clear:1', 'result:timeup:1', 'gallery'];
 const designWidth = 320;
 // The program's frame when the page does not give one (a window wider than tall).
 const portraitFrame = { width: 640, height: 1136 };
@@ -64,9 +61,6 @@ async function expectFilled(phone, sceneList) {
 
 for (const phone of phones) {
   test(`on a ${phone.name} phone the game fills the screen`, () => expectFilled(phone, scenes));
-  test(`on a ${phone.name} phone the title and the select screen fill it`,
-       { todo: 'their backgrounds in the data set are shorter than the window' },
-       () => expectFilled(phone, scenesWithShortBackgrounds));
 }
 
 test('a landscape desktop window shows the portrait game in the middle', async () => {
