@@ -153,7 +153,7 @@ void GLRenderer::uploadQuads(const DrawList& list)
 
 void GLRenderer::render(const DrawList& list)
 {
-    m_textures.prepare(list);
+    m_textures.uploadDecoded();
     // One frame in flight: the last frame was rasterised while this one was walked.
     // Without the wait, swaps that do not throttle (off screen, no vsync) let a software
     // driver queue hundreds of frames, gigabytes of them. A browser paces its own frames,
@@ -183,7 +183,8 @@ void GLRenderer::render(const DrawList& list)
         GLuint currentTexture = 0;
         BlendFunc currentBlend{0, 0};
         for (const DrawList::Command& command : list.getCommands()) {
-            const GLuint texture = command.texture ? command.texture->getBackendHandle() : m_whiteTexture;
+            // A texture still being decoded is finished here, once what is drawn before it rasterises.
+            const GLuint texture = command.texture ? m_textures.drawableHandle(*command.texture) : m_whiteTexture;
             if (!texture)
                 continue; // its image could not be loaded; that was reported once
             const GLShaderProgram& program = programFor(command.program);

@@ -1,7 +1,6 @@
 #include "engine/backends/desktop/TextureUploader.h"
 
 #include "engine/base/Log.h"
-#include "engine/renderer/DrawList.h"
 #include "engine/sprites/Texture2D.h"
 
 #include <algorithm>
@@ -109,8 +108,9 @@ void TextureUploader::pollFinished()
 
 void TextureUploader::complete(Entry& entry)
 {
+    // Its own strips first: the frame waiting for it draws the sooner.
     while (entry.strips)
-        if (!advanceAllStrips())
+        if (!advanceStrips(entry, false) && !advanceAllStrips() && !allocateAhead())
             advanceStrips(entry, true);
     if (entry.done)
         return;
@@ -146,14 +146,16 @@ bool TextureUploader::advanceStrips(Entry& entry, bool wait)
     StripDecoder& strips = *entry.strips;
     std::string error;
     Progress progress = Progress::Ready;
-    if (!entry.filling) {
-        progress = strips.size(entry.width, entry.height, error, wait);
+    if (!entry.sized) {
+        int width = 0;
+        int height = 0;
+        progress = strips.size(width, height, error, wait);
         if (progress == Progress::Waiting)
             return false;
         if (progress == Progress::Ready) {
-            entry.filling = createTexture(*entry.texture);
-            m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, entry.width, entry.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                            nullptr);
+            entry.sized = true;
+            if (!entry.filling || width != entry.width || height != entry.height)
+                allocate(entry, width, height);
         }
     }
     bool advanced = false;
@@ -182,6 +184,29 @@ bool TextureUploader::advanceStrips(Entry& entry, bool wait)
     entry.decode = std::async(kBackgroundDecode, &TextureCache::readPixels, texture.getPath(),
                               TextureCache::getInstance().getCookedFile(texture));
     return true;
+}
+
+void TextureUploader::allocate(Entry& entry, int width, int height)
+{
+    if (entry.filling)
+        m_gl.DeleteTextures(1, &entry.filling);
+    entry.filling = createTexture(*entry.texture);
+    entry.width = width;
+    entry.height = height;
+    m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+}
+
+bool TextureUploader::allocateAhead()
+{
+    for (Entry& entry : m_textures) {
+        if (entry.done || entry.filling || entry.decode.valid())
+            continue;
+        if (!entry.strips && TextureCache::getInstance().getCookedFile(*entry.texture).empty())
+            continue;
+        allocate(entry, entry.texture->getPixelsWide(), entry.texture->getPixelsHigh());
+        return true;
+    }
+    return false;
 }
 
 void TextureUploader::finish(Entry& entry)
@@ -250,22 +275,29 @@ void TextureUploader::ensureUploaded(const Texture2D* wanted)
     complete(*entry);
 }
 
-void TextureUploader::prepare(const DrawList& list)
+void TextureUploader::uploadDecoded()
 {
     pollFinished();
-    for (const DrawList::Command& command : list.getCommands()) {
-        if (!command.texture)
-            continue;
-        // The list only reads its textures; their GL side is the uploader's to keep current.
-        auto& texture = const_cast<Texture2D&>(*command.texture);
-        if (!texture.getBackendHandle()) {
-            ensureUploaded(&texture);
-        } else if (texture.takeSamplingChange()) {
-            m_gl.BindTexture(GL_TEXTURE_2D, texture.getBackendHandle());
+}
+
+GLuint TextureUploader::drawableHandle(const Texture2D& drawn)
+{
+    // The list only reads its textures; their GL side is the uploader's to keep current.
+    auto& texture = const_cast<Texture2D&>(drawn);
+    if (const GLuint name = texture.getBackendHandle()) {
+        if (texture.takeSamplingChange()) {
+            m_gl.BindTexture(GL_TEXTURE_2D, name);
             applySampling(texture);
         }
+        return name;
     }
+    m_gl.Flush();
+    GLint bound = 0;
+    m_gl.GetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    ensureUploaded(&texture);
+    m_gl.BindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     startQueued();
+    return texture.getBackendHandle();
 }
 
 void TextureUploader::finishAll()

@@ -2,13 +2,16 @@
 // Gets textures into GL, the desktop backend's texture loader: loading a new
 // texture of the cache starts decoding its image on a worker thread (a few at a
 // time, so decoded pixels waiting for the GPU stay bounded), and the main thread
-// uploads each one when it is ready or, at the
-// latest, when a frame first draws with it. A cooked texture comes a strip at a
-// time (see StripDecoder), each uploaded as it is decompressed; while the main
-// thread waits for a strip of one texture it uploads those of the others, so that
-// their decoders keep going. A PNG comes whole, and its pixels are freed as soon as
-// they are uploaded. Textures that only the uploader still holds (the cache dropped
-// them) have their GL texture deleted.
+// uploads each one when it is ready or, at the latest, when a frame comes to the
+// first draw with it. That draw waits for its own texture only: what the frame drew
+// before it is flushed first, so the driver rasterises those layers while the rest
+// is uploaded (a launch's first frame overlaps its uploads), and textures the frame
+// does not draw keep being uploaded between frames. A cooked texture comes a strip
+// at a time (see StripDecoder), each uploaded as it is decompressed; the texture
+// waited for goes first, and while the main thread waits for its next strip it
+// uploads those of the others, so that their decoders keep going. A PNG comes
+// whole, and its pixels are freed as soon as they are uploaded. Textures that only
+// the uploader still holds (the cache dropped them) have their GL texture deleted.
 //
 // The worker threads only decode a file into their own buffers (the cooked file the
 // texture cache chose, else the PNG); they touch no engine object, and the main
@@ -29,7 +32,6 @@
 
 namespace engine {
 
-class DrawList;
 class Texture2D;
 
 class TextureUploader : public TextureLoader {
@@ -46,9 +48,13 @@ public:
     // first drawn (logged once).
     bool loadTexture(Texture2D& texture, std::string& error) override;
 
-    // Uploads what has been decoded, then waits for and uploads every texture
-    // `list` draws with; one that cannot be loaded keeps no GL texture (logged once).
-    void prepare(const DrawList& list);
+    // Uploads what has been decoded so far, waiting for nothing.
+    void uploadDecoded();
+    // The GL texture to draw `texture` with, its sampling current: when it is not
+    // uploaded yet, the draws issued so far are flushed, then it is waited for and
+    // uploaded, and the bound texture is left as it was. 0 when it cannot be loaded
+    // (logged once).
+    GLuint drawableHandle(const Texture2D& texture);
     // Waits for and uploads everything still being decoded.
     void finishAll();
     // Deletes the GL textures that nothing but the uploader holds.
@@ -66,6 +72,7 @@ private:
         std::unique_ptr<StripDecoder> strips;
         std::future<TexturePixels> decode;
         GLuint filling = 0; // the GL texture the strips go into, until the last
+        bool sized = false; // the cooked file's size has been read
         int width = 0;      // of `filling`, pixels
         int height = 0;
         bool started = false;
@@ -85,6 +92,12 @@ private:
     bool advanceStrips(Entry& entry, bool wait);
     // The same for every cooked texture in flight, without waiting.
     bool advanceAllStrips();
+    // A GL texture of `width` x `height` pixels for `entry`'s strips, in place of any it had.
+    void allocate(Entry& entry, int width, int height);
+    // The GL storage of one cooked texture not yet sized, from its PNG's size (which its
+    // cooked file holds): the main thread does that while it would otherwise wait for a
+    // strip. False when there is none.
+    bool allocateAhead();
     void finish(Entry& entry);
     void upload(Texture2D& texture, const std::uint8_t* pixels, int width, int height);
     // A new GL texture for `texture`, bound, its sampling set; no pixels yet.
