@@ -1,11 +1,14 @@
 // Cooked pictures in the window: the strip decoder hands out a picture's rows in
 // order, a strip at a time; the uploader draws what the cooked file holds, placed
 // strip by strip, and a cooked file that turns out broken is one error line and
-// its PNG drawn.
+// its PNG drawn. A frame that comes to a texture still being decoded waits for it
+// there: it draws what it would have drawn with everything uploaded, and atlases
+// dropped while they are decoded leave nothing behind.
 
 #include "RenderFixture.h"
 
 #include "engine/backends/desktop/StripDecoder.h"
+#include "engine/backends/desktop/TextureUploader.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/sprites.h"
 #include "engine/sprites/CookedImage.h"
@@ -221,6 +224,127 @@ TEST_F(CookedRenderTest, AnAtlasUploadedStripByStripDrawsTheFrameOfItsPng)
     addSprite(atlas, 0.4f);
     draw();
     EXPECT_TRUE(cookedFrame.rgba == frame.rgba) << "the cooked atlas draws another frame than its PNG";
+}
+
+// Atlases of the launch's size, their pictures made up, so that every texel shows
+// which atlas and which strip it came from; their PNGs are copies of a real atlas
+// (only the size in their header is read while the cooked file is good).
+class CookedAtlasesTest : public CookedRenderTest {
+protected:
+    static constexpr int ATLAS_WIDTH = 1024;
+    static constexpr int ATLAS_HEIGHT = 2048;
+
+    void SetUp() override
+    {
+        CookedRenderTest::SetUp();
+        if (IsSkipped())
+            return;
+        m_pictures = m_cookedRoot / "png";
+        fs::create_directories(m_pictures);
+        FileUtils::getInstance().setResourceRoot(m_pictures.string());
+    }
+
+    // `name`.png and its cooked file; premultiplied, partly transparent, different for every `seed`.
+    void addAtlas(const std::string& name, int seed)
+    {
+        fs::copy_file(std::string(SHYGLIMPSE_RESOURCE_DIR) + "/plist/title_gameimage.png", m_pictures / (name + ".png"));
+        Bytes pixels(static_cast<std::size_t>(ATLAS_WIDTH) * ATLAS_HEIGHT * 4);
+        for (int y = 0; y < ATLAS_HEIGHT; ++y)
+            for (int x = 0; x < ATLAS_WIDTH; ++x) {
+                std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * ATLAS_WIDTH + x) * 4];
+                const int alpha = 96 + ((x / 8 + y / 8 + seed * 37) % 160);
+                p[0] = static_cast<std::uint8_t>(alpha * ((x + seed * 50) % 256) / 255);
+                p[1] = static_cast<std::uint8_t>(alpha * (y % 256) / 255);
+                p[2] = static_cast<std::uint8_t>(alpha * ((seed * 90) % 256) / 255);
+                p[3] = static_cast<std::uint8_t>(alpha);
+            }
+        writeCooked(m_cookedRoot / (name + ".ktx2"), pixels, ATLAS_WIDTH, ATLAS_HEIGHT);
+    }
+
+    Sprite* placeSprite(const std::string& name, float x, float y)
+    {
+        Sprite* sprite = addSprite(name + ".png");
+        sprite->setPosition(Vec2(x, y));
+        return sprite;
+    }
+
+    TextureUploader& uploader() { return renderer().getTextures(); }
+
+    fs::path m_pictures;
+};
+
+TEST_F(CookedAtlasesTest, AFirstFrameDrawnWhileItsAtlasesDecodeIsTheFrameDrawnOnceTheyAreUploaded)
+{
+    addAtlas("first", 1);
+    addAtlas("second", 2);
+    addAtlas("third", 3);
+    // A broken cooked file whose PNG is broken too: waited for in the middle of the
+    // frame, it draws nothing, and the draw after it still has its own texture bound.
+    addAtlas("broken", 4);
+    rot(m_cookedRoot / "broken.ktx2");
+    fs::resize_file(m_pictures / "broken.png", 100);
+
+    LogCapture log;
+    placeSprite("first", -200, -900);
+    placeSprite("broken", -100, -600);
+    placeSprite("first", -300, -1000);
+    placeSprite("second", -50, -700);
+    placeSprite("third", -150, -800);
+    draw();
+    const FramePixels whileDecoding = frame;
+    uploader().finishAll();
+    draw();
+    EXPECT_TRUE(whileDecoding.rgba == frame.rgba) << "the first frame differs from the one drawn after the uploads";
+    EXPECT_NE(at(100, 100), BLACK);
+    ASSERT_EQ(log.lines.size(), 2u) << log.text();
+    EXPECT_NE(log.lines[0].find("broken.ktx2"), std::string::npos) << log.text();
+    EXPECT_NE(log.lines[1].find("broken.png"), std::string::npos) << log.text();
+}
+
+TEST_F(CookedAtlasesTest, WaitingForATextureInTheMiddleOfAFrameKeepsTheBoundTextureBound)
+{
+    // The frame's draws bind only on a change of texture: an upload in between must not
+    // leave another texture bound under them.
+    addAtlas("awaited", 1);
+    addAtlas("alongside", 2);
+    Texture2D* awaited = TextureCache::getInstance().addImage("awaited.png");
+    ASSERT_NE(TextureCache::getInstance().addImage("alongside.png"), nullptr);
+    ASSERT_NE(awaited, nullptr);
+    ASSERT_EQ(awaited->getBackendHandle(), 0u);
+    const GLFunctions& gl = runner->getWindow().gl();
+    GLuint drawing = 0;
+    gl.GenTextures(1, &drawing);
+    gl.BindTexture(GL_TEXTURE_2D, drawing);
+
+    const GLuint handle = uploader().drawableHandle(*awaited);
+    EXPECT_NE(handle, 0u);
+    EXPECT_EQ(handle, awaited->getBackendHandle());
+    GLint bound = 0;
+    gl.GetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), drawing);
+    gl.DeleteTextures(1, &drawing);
+}
+
+TEST_F(CookedAtlasesTest, AtlasesDroppedWhileTheyDecodeAreDeletedOnceDoneAndTheNextSceneDrawsItsOwn)
+{
+    addAtlas("shown", 1);
+    addAtlas("loaded", 2);
+    Sprite* shown = placeSprite("shown", -100, -800);
+    ASSERT_NE(TextureCache::getInstance().addImage("loaded.png"), nullptr);
+    draw(); // waits for "shown" only; "loaded" may still be decoding
+
+    // The next scene: everything dropped, then a new texture of the same file as one in flight.
+    shown->removeFromParent();
+    TextureCache::getInstance().removeAllTextures();
+    AutoreleasePool::getInstance().drain();
+    placeSprite("loaded", -200, -900);
+    draw();
+    const FramePixels next = frame;
+    uploader().finishAll();
+    draw();
+    EXPECT_TRUE(next.rgba == frame.rgba) << "the next scene's first frame differs from its later ones";
+    EXPECT_EQ(uploader().getTextureCount(), 1u);
+    EXPECT_EQ(uploader().getUploadedBytes(), static_cast<std::size_t>(ATLAS_WIDTH) * ATLAS_HEIGHT * 4);
 }
 
 } // namespace
