@@ -270,6 +270,17 @@ protected:
 
     TextureUploader& uploader() { return renderer().getTextures(); }
 
+    // Draws the scene as it is (its textures perhaps still decoding), then again once every
+    // texture is uploaded: whether the two frames are the same.
+    bool drawsWhatItDrawsOnceUploaded()
+    {
+        draw();
+        const FramePixels first = frame;
+        uploader().finishAll();
+        draw();
+        return first.rgba == frame.rgba;
+    }
+
     fs::path m_pictures;
 };
 
@@ -290,11 +301,7 @@ TEST_F(CookedAtlasesTest, AFirstFrameDrawnWhileItsAtlasesDecodeIsTheFrameDrawnOn
     placeSprite("first", -300, -1000);
     placeSprite("second", -50, -700);
     placeSprite("third", -150, -800);
-    draw();
-    const FramePixels whileDecoding = frame;
-    uploader().finishAll();
-    draw();
-    EXPECT_TRUE(whileDecoding.rgba == frame.rgba) << "the first frame differs from the one drawn after the uploads";
+    EXPECT_TRUE(drawsWhatItDrawsOnceUploaded()) << "the first frame differs from the one drawn after the uploads";
     EXPECT_NE(at(100, 100), BLACK);
     ASSERT_EQ(log.lines.size(), 2u) << log.text();
     EXPECT_NE(log.lines[0].find("broken.ktx2"), std::string::npos) << log.text();
@@ -338,11 +345,7 @@ TEST_F(CookedAtlasesTest, AtlasesDroppedWhileTheyDecodeAreDeletedOnceDoneAndTheN
     TextureCache::getInstance().removeAllTextures();
     AutoreleasePool::getInstance().drain();
     placeSprite("loaded", -200, -900);
-    draw();
-    const FramePixels next = frame;
-    uploader().finishAll();
-    draw();
-    EXPECT_TRUE(next.rgba == frame.rgba) << "the next scene's first frame differs from its later ones";
+    EXPECT_TRUE(drawsWhatItDrawsOnceUploaded()) << "the next scene's first frame differs from its later ones";
     EXPECT_EQ(uploader().getTextureCount(), 1u);
     EXPECT_EQ(uploader().getUploadedBytes(), static_cast<std::size_t>(ATLAS_WIDTH) * ATLAS_HEIGHT * 4);
 }
