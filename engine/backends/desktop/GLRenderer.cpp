@@ -183,7 +183,7 @@ void GLRenderer::render(const DrawList& list)
         GLuint currentTexture = 0;
         BlendFunc currentBlend{0, 0};
         for (const DrawList::Command& command : list.getCommands()) {
-            // A texture still being decoded is finished here, once what is drawn before it rasterises.
+            // A texture still being decoded is waited for here, the draws before it flushed to the rasteriser.
             const GLuint texture = command.texture ? m_textures.drawableHandle(*command.texture) : m_whiteTexture;
             if (!texture)
                 continue; // its image could not be loaded; that was reported once
