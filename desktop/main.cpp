@@ -26,8 +26,12 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostChannel.h"
+#include "engine/renderer/DrawList.h"
+#include "engine/scene/Director.h"
 #include "engine/sprites/TextureCache.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -176,6 +180,15 @@ void printWindowStats(engine::DesktopRunner& runner)
                 perFrame, times.getMean() * 1000, times.getWorst() * 1000);
 }
 
+// Counted by the draw list on every drawn frame: pixels covered inside the window, and those blended.
+void printFillStats()
+{
+    const engine::DrawList& list = engine::Director::getInstance()->getDrawList();
+    const double frames = static_cast<double>(std::max<std::uint64_t>(list.getFinishedFrames(), 1));
+    std::printf("fill: %.0f px shaded, %.0f px blended a frame (mean)%s\n", list.getFillTotal().shaded / frames,
+                list.getFillTotal().blended / frames, engine::DrawList::isFullFill() ? ", full fill" : "");
+}
+
 // The same on both runners: the launch, then the script and the further ticks in
 // fixed steps, or (a window without a script or a screenshot) real time.
 int runGame(engine::Runner& runner, const ProgramOptions& options, const std::vector<ScriptCommand>& script,
@@ -244,8 +257,10 @@ int runInWindow(engine::DesktopRunner& runner, const ProgramOptions& options, co
         if (!closeWrittenFile(recording, options.recordFile, error))
             return fail(error, 1);
     }
-    if (code == 0 && options.stats)
+    if (code == 0 && options.stats) {
         printWindowStats(runner);
+        printFillStats();
+    }
     return code;
 }
 

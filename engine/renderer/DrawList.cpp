@@ -1,6 +1,128 @@
 #include "engine/renderer/DrawList.h"
 
+#include "engine/scene/View.h"
+#include "engine/sprites/Texture2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
 namespace engine {
+
+namespace {
+
+bool fullFillFromEnvironment()
+{
+    const char* value = std::getenv("SHYGLIMPSE_FULL_FILL");
+    return value && std::strcmp(value, "1") == 0;
+}
+
+bool s_fullFill = fullFillFromEnvironment();
+
+// The corners as a polygon, counter-clockwise for an unmirrored quad.
+constexpr int kAround[4] = {0, 1, 3, 2};
+
+struct Bounds {
+    float minX, minY, maxX, maxY;
+};
+
+Bounds boundsOf(const Quad& quad)
+{
+    Bounds b{quad.corners[0].x, quad.corners[0].y, quad.corners[0].x, quad.corners[0].y};
+    for (const Vertex& v : quad.corners) {
+        b.minX = std::min(b.minX, v.x);
+        b.maxX = std::max(b.maxX, v.x);
+        b.minY = std::min(b.minY, v.y);
+        b.maxY = std::max(b.maxY, v.y);
+    }
+    return b;
+}
+
+// Whether the quad can cover a pixel centre inside `shown`: one that only touches its edge cannot.
+bool overlaps(const Quad& quad, const Rect& shown)
+{
+    const Bounds b = boundsOf(quad);
+    return b.maxX > shown.origin.x && b.minX < shown.origin.x + shown.size.width && b.maxY > shown.origin.y
+           && b.minY < shown.origin.y + shown.size.height;
+}
+
+float cross(const Vec2& a, const Vec2& b, const Vec2& p)
+{
+    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
+
+// Whether the (convex) quad holds the whole of `shown`, whichever way it is turned.
+bool covers(const Quad& quad, const Rect& shown)
+{
+    const float left = shown.origin.x, bottom = shown.origin.y;
+    const float right = left + shown.size.width, top = bottom + shown.size.height;
+    const Bounds b = boundsOf(quad);
+    if (b.minX > left || b.minY > bottom || b.maxX < right || b.maxY < top)
+        return false;
+    const Vec2 points[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
+    bool anyNegative = false, anyPositive = false;
+    for (int edge = 0; edge < 4; ++edge) {
+        const Vertex& a = quad.corners[kAround[edge]];
+        const Vertex& b = quad.corners[kAround[(edge + 1) % 4]];
+        for (const Vec2& p : points) {
+            const float side = cross({a.x, a.y}, {b.x, b.y}, p);
+            anyNegative |= side < 0;
+            anyPositive |= side > 0;
+        }
+    }
+    return !(anyNegative && anyPositive);
+}
+
+// The area of the quad inside `shown`, clipping its polygon edge by edge.
+float clippedArea(const Quad& quad, const Rect& shown)
+{
+    Vec2 polygon[8], next[8];
+    int count = 4;
+    for (int i = 0; i < 4; ++i)
+        polygon[i] = {quad.corners[kAround[i]].x, quad.corners[kAround[i]].y};
+    const float limits[4] = {shown.origin.x, shown.origin.y, shown.origin.x + shown.size.width,
+                             shown.origin.y + shown.size.height};
+    for (int side = 0; side < 4 && count > 0; ++side) {
+        // Sides 0 and 1 keep what is above the limit (x, then y); 2 and 3 what is below.
+        const bool alongY = side % 2 == 1;
+        const float sign = side < 2 ? 1.0f : -1.0f;
+        auto inside = [&](const Vec2& p) { return sign * ((alongY ? p.y : p.x) - limits[side]); };
+        int kept = 0;
+        for (int i = 0; i < count; ++i) {
+            const Vec2& a = polygon[i];
+            const Vec2& b = polygon[(i + 1) % count];
+            const float da = inside(a), db = inside(b);
+            if (da >= 0)
+                next[kept++] = a;
+            if ((da >= 0) != (db >= 0)) {
+                const float t = da / (da - db);
+                next[kept++] = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+            }
+        }
+        count = std::min(kept, 8);
+        std::copy(next, next + count, polygon);
+    }
+    float twice = 0;
+    for (int i = 0; i < count; ++i) {
+        const Vec2& a = polygon[i];
+        const Vec2& b = polygon[(i + 1) % count];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return std::fabs(twice) * 0.5f;
+}
+
+} // namespace
+
+void DrawList::setFullFill(bool full)
+{
+    s_fullFill = full;
+}
+
+bool DrawList::isFullFill()
+{
+    return s_fullFill;
+}
 
 void DrawList::clear()
 {
@@ -26,6 +148,110 @@ Quad* DrawList::allocateQuads(const Texture2D* texture, const GLProgram* program
     Quad* room = m_quads.data() + m_quadCount;
     m_quadCount += count;
     return room;
+}
+
+void DrawList::finish(const View* view)
+{
+    if (!view)
+        return;
+    // As the renderer's projection places the design in the frame, bars included.
+    const Size frame = view->getFrameSize();
+    const Size window = view->getDesignResolutionSize();
+    const float scaleX = view->getScaleX(), scaleY = view->getScaleY();
+    if (scaleX <= 0 || scaleY <= 0)
+        return;
+    const float offsetX = (frame.width - window.width * scaleX) * 0.5f;
+    const float offsetY = (frame.height - window.height * scaleY) * 0.5f;
+    finish(Rect(-offsetX / scaleX, -offsetY / scaleY, frame.width / scaleX, frame.height / scaleY),
+           Vec2(scaleX, scaleY));
+}
+
+void DrawList::finish(const Rect& shown, const Vec2& pixelsPerUnit)
+{
+    if (!s_fullFill)
+        cutFill(shown, pixelsPerUnit);
+    countFill(shown, pixelsPerUnit);
+}
+
+bool DrawList::isOpaque(const Command& command, const Quad& quad) const
+{
+    if (command.blend != BlendFunc::ALPHA_PREMULTIPLIED || command.program)
+        return false;
+    for (const Vertex& v : quad.corners)
+        if (v.color.a != 255)
+            return false;
+    if (!command.texture)
+        return true;
+    float minU = quad.corners[0].u, maxU = minU, minV = quad.corners[0].v, maxV = minV;
+    for (const Vertex& v : quad.corners) {
+        minU = std::min(minU, v.u);
+        maxU = std::max(maxU, v.u);
+        minV = std::min(minV, v.v);
+        maxV = std::max(maxV, v.v);
+    }
+    // Filtering reaches half a texel past the sampled points, which lie within the corners'
+    // coordinates: one texel more on every side, rounded outwards, holds every texel read.
+    const float width = static_cast<float>(command.texture->getPixelsWide());
+    const float height = static_cast<float>(command.texture->getPixelsHigh());
+    return command.texture->isOpaque(static_cast<int>(std::floor(minU * width)) - 1,
+                                     static_cast<int>(std::floor(minV * height)) - 1,
+                                     static_cast<int>(std::ceil(maxU * width)) + 1,
+                                     static_cast<int>(std::ceil(maxV * height)) + 1);
+}
+
+void DrawList::cutFill(const Rect& shown, const Vec2& pixelsPerUnit)
+{
+    if (shown.size.width <= 0 || shown.size.height <= 0 || pixelsPerUnit.x <= 0 || pixelsPerUnit.y <= 0)
+        return;
+    // The topmost opaque quad that covers the window hides everything drawn before it.
+    std::size_t first = 0;
+    for (auto command = m_commands.rbegin(); command != m_commands.rend() && first == 0; ++command)
+        for (std::size_t q = command->firstQuad + command->quadCount; q-- > command->firstQuad;)
+            if (covers(m_quads[q], shown) && isOpaque(*command, m_quads[q])) {
+                first = q;
+                break;
+            }
+
+    m_kept.clear();
+    std::size_t kept = 0;
+    for (const Command& command : m_commands) {
+        const std::size_t end = command.firstQuad + command.quadCount;
+        for (std::size_t q = std::max(command.firstQuad, first); q < end; ++q) {
+            const Quad& quad = m_quads[q];
+            if (!overlaps(quad, shown))
+                continue;
+            const BlendFunc blend = isOpaque(command, quad) ? BlendFunc::NONE : command.blend;
+            if (m_kept.empty() || m_kept.back().texture != command.texture || m_kept.back().program != command.program
+                || m_kept.back().blend != blend)
+                m_kept.push_back(Command{command.texture, command.program, blend, kept, 0});
+            ++m_kept.back().quadCount;
+            m_quads[kept++] = quad;
+        }
+    }
+    m_commands.swap(m_kept);
+    m_quadCount = kept;
+}
+
+void DrawList::countFill(const Rect& shown, const Vec2& pixelsPerUnit)
+{
+    m_fill = FillFigures{};
+    const double pixelsPerArea = static_cast<double>(pixelsPerUnit.x) * pixelsPerUnit.y;
+    for (const Command& command : m_commands) {
+        // Full fill blends every quad, as the renderer then has blending on throughout.
+        const bool blends = s_fullFill || command.blend != BlendFunc::NONE;
+        for (std::size_t q = command.firstQuad; q < command.firstQuad + command.quadCount; ++q) {
+            const Quad& quad = m_quads[q];
+            if (!overlaps(quad, shown))
+                continue;
+            const double pixels = clippedArea(quad, shown) * pixelsPerArea;
+            m_fill.shaded += pixels;
+            if (blends)
+                m_fill.blended += pixels;
+        }
+    }
+    m_fillTotal.shaded += m_fill.shaded;
+    m_fillTotal.blended += m_fill.blended;
+    ++m_finishedFrames;
 }
 
 } // namespace engine

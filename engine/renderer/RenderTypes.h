@@ -30,6 +30,7 @@ struct BlendFunc {
 
     static const BlendFunc ALPHA_PREMULTIPLIED; // ONE, ONE_MINUS_SRC_ALPHA
     static const BlendFunc ADDITIVE;            // SRC_ALPHA, ONE
+    static const BlendFunc NONE;                // ONE, ZERO: the source as it is; drawn with blending off
 };
 
 } // namespace engine

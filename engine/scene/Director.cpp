@@ -229,6 +229,7 @@ void Director::drawFrame()
         return;
     m_drawList.clear();
     drawScene(*m_runningScene, m_drawList);
+    m_drawList.finish(m_view);
     backend->render(m_drawList);
 }
 

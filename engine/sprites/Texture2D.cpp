@@ -22,6 +22,16 @@ Size Texture2D::getContentSize() const
     return Size(static_cast<float>(m_pixelsWide), static_cast<float>(m_pixelsHigh)) / scale;
 }
 
+void Texture2D::measureOpacity(const std::uint8_t* rgba, int width, int height, int firstRow, int rowCount)
+{
+    if (width != m_opacityWidth || height != m_opacityHeight) {
+        m_opacity.reset(width, height);
+        m_opacityWidth = width;
+        m_opacityHeight = height;
+    }
+    m_opacity.measureRows(rgba, firstRow, rowCount);
+}
+
 void Texture2D::setAntiAliased(bool antiAliased)
 {
     if (antiAliased != m_antiAliased)

@@ -4,6 +4,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/sprites/TextureOpacity.h"
 
 #include <cstdint>
 #include <string>
@@ -34,6 +35,13 @@ public:
     // For the backend: true once after the sampling changed, so it re-applies it to its handle.
     bool takeSamplingChange() { return std::exchange(m_samplingChanged, false); }
 
+    // For the backend, as it uploads pixels: `rowCount` rows of 8-bit RGBA from `firstRow` of a
+    // `width` x `height` picture. Until all rows are measured, nothing of it counts as opaque.
+    void measureOpacity(const std::uint8_t* rgba, int width, int height, int firstRow, int rowCount);
+    // Whether the texels of columns [left, right) and rows [top, bottom) (pixels, top row 0,
+    // clipped to the texture) are all opaque, as far as the uploaded pixels tell.
+    bool isOpaque(int left, int top, int right, int bottom) const { return m_opacity.isOpaque(left, top, right, bottom); }
+
     // The drawing backend's name for this texture; 0 while it has none.
     void setBackendHandle(std::uint32_t handle) { m_backendHandle = handle; }
     std::uint32_t getBackendHandle() const { return m_backendHandle; }
@@ -48,6 +56,9 @@ private:
     int m_pixelsHigh;
     std::vector<std::uint8_t> m_pixels;
     std::uint32_t m_backendHandle = 0;
+    TextureOpacity m_opacity;
+    int m_opacityWidth = 0;
+    int m_opacityHeight = 0;
     bool m_antiAliased = true;
     bool m_samplingChanged = false;
 };

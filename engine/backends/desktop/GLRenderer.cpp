@@ -182,6 +182,8 @@ void GLRenderer::render(const DrawList& list)
         const GLShaderProgram* currentProgram = nullptr;
         GLuint currentTexture = 0;
         BlendFunc currentBlend{0, 0};
+        m_gl.Enable(GL_BLEND);
+        bool blending = true;
         for (const DrawList::Command& command : list.getCommands()) {
             // A texture still being decoded is waited for here, the draws before it flushed to the rasteriser.
             const GLuint texture = command.texture ? m_textures.drawableHandle(*command.texture) : m_whiteTexture;
@@ -198,7 +200,16 @@ void GLRenderer::render(const DrawList& list)
                 m_gl.BindTexture(GL_TEXTURE_2D, texture);
                 currentTexture = texture;
             }
-            if (command.blend != currentBlend) {
+            // Opaque pictures skip the read of the frame that blending costs.
+            const bool blends = command.blend != BlendFunc::NONE;
+            if (blends != blending) {
+                if (blends)
+                    m_gl.Enable(GL_BLEND);
+                else
+                    m_gl.Disable(GL_BLEND);
+                blending = blends;
+            }
+            if (blends && command.blend != currentBlend) {
                 m_gl.BlendFunc(command.blend.source, command.blend.destination);
                 currentBlend = command.blend;
             }

@@ -166,6 +166,7 @@ bool TextureUploader::advanceStrips(Entry& entry, bool wait)
             m_gl.BindTexture(GL_TEXTURE_2D, entry.filling);
             m_gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, strip.firstRow, entry.width, strip.rows, GL_RGBA,
                                GL_UNSIGNED_BYTE, strip.pixels);
+            entry.texture->measureOpacity(strip.pixels, entry.width, entry.height, strip.firstRow, strip.rows);
             advanced = true;
         }
     }
@@ -224,6 +225,7 @@ void TextureUploader::upload(Texture2D& texture, const std::uint8_t* pixels, int
 {
     const GLuint name = createTexture(texture);
     m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    texture.measureOpacity(pixels, width, height, 0, height);
     texture.setBackendHandle(name);
     m_uploadedBytes += static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
 }

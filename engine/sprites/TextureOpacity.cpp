@@ -1,0 +1,91 @@
+#include "engine/sprites/TextureOpacity.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+constexpr int kBits = 64;
+
+// A set bit for each column of [from, to) within one word of 64 columns.
+std::uint64_t columnMask(int from, int to)
+{
+    const std::uint64_t upTo = to >= kBits ? ~std::uint64_t{0} : (std::uint64_t{1} << to) - 1;
+    return upTo & ~((std::uint64_t{1} << from) - 1);
+}
+
+} // namespace
+
+void TextureOpacity::reset(int width, int height)
+{
+    m_width = std::max(width, 0);
+    m_height = std::max(height, 0);
+    m_measuredRows = 0;
+    m_wordsPerRow = (static_cast<std::size_t>(m_width) + kBits - 1) / kBits;
+    m_opaque.assign(m_wordsPerRow * static_cast<std::size_t>(m_height), 0);
+    m_rowMeasured.assign(static_cast<std::size_t>(m_height), false);
+    m_answers.clear();
+}
+
+void TextureOpacity::measureRows(const std::uint8_t* rgba, int firstRow, int rowCount)
+{
+    const std::size_t rowBytes = static_cast<std::size_t>(m_width) * 4;
+    for (int r = 0; r < rowCount; ++r) {
+        const int row = firstRow + r;
+        if (row < 0 || row >= m_height)
+            continue;
+        const std::uint8_t* pixel = rgba + static_cast<std::size_t>(r) * rowBytes;
+        std::uint64_t* words = m_opaque.data() + static_cast<std::size_t>(row) * m_wordsPerRow;
+        for (std::size_t word = 0; word < m_wordsPerRow; ++word) {
+            const int columns = std::min(kBits, m_width - static_cast<int>(word) * kBits);
+            std::uint64_t bits = 0;
+            for (int bit = 0; bit < columns; ++bit, pixel += 4)
+                bits |= static_cast<std::uint64_t>(pixel[3] == 255) << bit;
+            words[word] = bits;
+        }
+        if (!m_rowMeasured[static_cast<std::size_t>(row)]) {
+            m_rowMeasured[static_cast<std::size_t>(row)] = true;
+            ++m_measuredRows;
+        }
+    }
+    m_answers.clear();
+}
+
+bool TextureOpacity::isOpaque(int left, int top, int right, int bottom) const
+{
+    if (!isMeasured())
+        return false;
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, m_width);
+    bottom = std::min(bottom, m_height);
+    if (left >= right || top >= bottom)
+        return false;
+    const std::uint64_t key = static_cast<std::uint64_t>(left) | static_cast<std::uint64_t>(top) << 16
+                              | static_cast<std::uint64_t>(right) << 32 | static_cast<std::uint64_t>(bottom) << 48;
+    const auto known = m_answers.find(key);
+    if (known != m_answers.end())
+        return known->second;
+    const bool opaque = computeOpaque(left, top, right, bottom);
+    m_answers.emplace(key, opaque);
+    return opaque;
+}
+
+bool TextureOpacity::computeOpaque(int left, int top, int right, int bottom) const
+{
+    const int firstWord = left / kBits, lastWord = (right - 1) / kBits;
+    for (int row = top; row < bottom; ++row) {
+        const std::uint64_t* words = m_opaque.data() + static_cast<std::size_t>(row) * m_wordsPerRow;
+        for (int word = firstWord; word <= lastWord; ++word) {
+            const int from = word == firstWord ? left % kBits : 0;
+            const int to = word == lastWord ? right - word * kBits : kBits;
+            const std::uint64_t mask = columnMask(from, to);
+            if ((words[word] & mask) != mask)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// Which texels of a texture are wholly opaque (alpha 255), learnt from its pixels
+// when they are uploaded, so that the renderer can draw a picture whose texels are
+// all opaque without blending: over an opaque source, blending gives the source
+// exactly. One bit a texel (512 KB for a 2048 x 2048 atlas).
+//
+// Until every row has been measured, no rectangle is opaque.
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class TextureOpacity {
+public:
+    // Starts over for a texture of `width` x `height` pixels.
+    void reset(int width, int height);
+    // Measures `rowCount` rows of 8-bit RGBA pixels (`width` x 4 bytes each, top row first)
+    // starting at row `firstRow`. Rows outside the texture are ignored.
+    void measureRows(const std::uint8_t* rgba, int firstRow, int rowCount);
+    bool isMeasured() const { return m_width > 0 && m_measuredRows == m_height; }
+
+    // Whether every texel with a column in [left, right) and a row in [top, bottom) is
+    // opaque; the rectangle is clipped to the texture first (sampling clamps to its edge).
+    // Answers are remembered, so a picture drawn every frame is looked at once.
+    bool isOpaque(int left, int top, int right, int bottom) const;
+
+private:
+    bool computeOpaque(int left, int top, int right, int bottom) const;
+
+    int m_width = 0;
+    int m_height = 0;
+    int m_measuredRows = 0;
+    std::size_t m_wordsPerRow = 0;
+    std::vector<std::uint64_t> m_opaque; // a set bit is an opaque texel
+    std::vector<bool> m_rowMeasured;
+    mutable std::unordered_map<std::uint64_t, bool> m_answers;
+};
+
+} // namespace engine
