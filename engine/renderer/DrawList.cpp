@@ -112,6 +112,11 @@ float clippedArea(const Quad& quad, const Rect& shown)
     return std::fabs(twice) * 0.5f;
 }
 
+bool isWhole(float value)
+{
+    return std::floor(value) == value;
+}
+
 } // namespace
 
 void DrawList::setFullFill(bool full)
@@ -144,7 +149,7 @@ Quad* DrawList::allocateQuads(const Texture2D* texture, const GLProgram* program
             return room;
         }
     }
-    m_commands.push_back(Command{texture, program, blend, m_quadCount, count});
+    m_commands.push_back(Command{texture, program, blend, m_quadCount, count, false});
     Quad* room = m_quads.data() + m_quadCount;
     m_quadCount += count;
     return room;
@@ -217,19 +222,78 @@ void DrawList::cutFill(const Rect& shown, const Vec2& pixelsPerUnit)
     for (const Command& command : m_commands) {
         const std::size_t end = command.firstQuad + command.quadCount;
         for (std::size_t q = std::max(command.firstQuad, first); q < end; ++q) {
-            const Quad& quad = m_quads[q];
+            Quad quad = m_quads[q];
             if (!overlaps(quad, shown))
                 continue;
-            const BlendFunc blend = isOpaque(command, quad) ? BlendFunc::NONE : command.blend;
+            const bool opaque = isOpaque(command, quad);
+            bool texelExact = false, clear = false;
+            if (command.texture && !command.program)
+                texelExact = fitTexelExact(*command.texture, quad, shown, pixelsPerUnit, clear);
+            if (clear)
+                continue;
+            const BlendFunc blend = opaque ? BlendFunc::NONE : command.blend;
             if (m_kept.empty() || m_kept.back().texture != command.texture || m_kept.back().program != command.program
-                || m_kept.back().blend != blend)
-                m_kept.push_back(Command{command.texture, command.program, blend, kept, 0});
+                || m_kept.back().blend != blend || m_kept.back().texelExact != texelExact)
+                m_kept.push_back(Command{command.texture, command.program, blend, kept, 0, texelExact});
             ++m_kept.back().quadCount;
             m_quads[kept++] = quad;
         }
     }
     m_commands.swap(m_kept);
     m_quadCount = kept;
+}
+
+bool DrawList::fitTexelExact(const Texture2D& texture, Quad& quad, const Rect& shown, const Vec2& pixelsPerUnit,
+                             bool& clear) const
+{
+    // Corners 0-1 and 2-3 run along x with u, corners 0-2 and 1-3 along y with v (a frame
+    // packed turned has them the other way, and is left as it is).
+    Vertex* c = quad.corners;
+    if (c[0].y != c[1].y || c[2].y != c[3].y || c[0].x != c[2].x || c[1].x != c[3].x || c[0].u != c[2].u
+        || c[1].u != c[3].u || c[0].v != c[1].v || c[2].v != c[3].v)
+        return false;
+    const float width = static_cast<float>(texture.getPixelsWide());
+    const float height = static_cast<float>(texture.getPixelsHigh());
+    const float x0 = (c[0].x - shown.origin.x) * pixelsPerUnit.x, x1 = (c[1].x - shown.origin.x) * pixelsPerUnit.x;
+    const float y0 = (c[0].y - shown.origin.y) * pixelsPerUnit.y, y2 = (c[2].y - shown.origin.y) * pixelsPerUnit.y;
+    const float u0 = c[0].u * width, u1 = c[1].u * width;
+    const float v0 = c[0].v * height, v2 = c[2].v * height;
+    if (!isWhole(x0) || !isWhole(x1) || !isWhole(y0) || !isWhole(y2) || !isWhole(u0) || !isWhole(u1) || !isWhole(v0)
+        || !isWhole(v2) || x0 == x1 || y0 == y2 || std::fabs(x1 - x0) != std::fabs(u1 - u0)
+        || std::fabs(y2 - y0) != std::fabs(v2 - v0))
+        return false;
+
+    const int left = static_cast<int>(std::min(u0, u1)), right = static_cast<int>(std::max(u0, u1));
+    const int top = static_cast<int>(std::min(v0, v2)), bottom = static_cast<int>(std::max(v0, v2));
+    TextureOpacity::Bounds visible{};
+    if (!texture.findVisibleBounds(left, top, right, bottom, visible))
+        return true; // its pixels are not known yet: drawn whole
+    if (visible.left == visible.right) {
+        clear = true;
+        return true;
+    }
+    // One clear texel kept around what shows, as smooth sampling would read it.
+    visible = {std::max(visible.left - 1, left), std::max(visible.top - 1, top), std::min(visible.right + 1, right),
+               std::min(visible.bottom + 1, bottom)};
+    // Texel column u sits at pixel x0 + (u - u0) * sign: shrink each side along its axis.
+    const float signX = (x1 - x0) * (u1 - u0) > 0 ? 1.0f : -1.0f;
+    const float signY = (y2 - y0) * (v2 - v0) > 0 ? 1.0f : -1.0f;
+    auto xAt = [&](float u) { return shown.origin.x + (x0 + (u - u0) * signX) / pixelsPerUnit.x; };
+    auto yAt = [&](float v) { return shown.origin.y + (y0 + (v - v0) * signY) / pixelsPerUnit.y; };
+    const float newU0 = u0 < u1 ? static_cast<float>(visible.left) : static_cast<float>(visible.right);
+    const float newU1 = u0 < u1 ? static_cast<float>(visible.right) : static_cast<float>(visible.left);
+    const float newV0 = v0 < v2 ? static_cast<float>(visible.top) : static_cast<float>(visible.bottom);
+    const float newV2 = v0 < v2 ? static_cast<float>(visible.bottom) : static_cast<float>(visible.top);
+    const float leftX = xAt(newU0), rightX = xAt(newU1), bottomY = yAt(newV0), topY = yAt(newV2);
+    c[0].x = c[2].x = leftX;
+    c[1].x = c[3].x = rightX;
+    c[0].y = c[1].y = bottomY;
+    c[2].y = c[3].y = topY;
+    c[0].u = c[2].u = newU0 / width;
+    c[1].u = c[3].u = newU1 / width;
+    c[0].v = c[1].v = newV0 / height;
+    c[2].v = c[3].v = newV2 / height;
+    return true;
 }
 
 void DrawList::countFill(const Rect& shown, const Vec2& pixelsPerUnit)

@@ -11,9 +11,16 @@
 // - what lies under an opaque quad that covers the whole window is left out;
 // - opaque quads draw with BlendFunc::NONE (no blending): the default program and
 //   blend function, alpha 255 at every corner, and untextured or over texels that are
-//   all opaque (Texture2D::isOpaque), one texel around included for filtering.
-// Over an opaque source, blending ONE, ONE_MINUS_SRC_ALPHA gives the source exactly,
-// so the pixels are the ones of the full fill, bit for bit.
+//   all opaque (Texture2D::isOpaque), one texel around included for filtering;
+// - a picture drawn one texel a pixel, axis-aligned, its corners on whole pixels and
+//   texels (a sprite at rest, unscaled, on a pixel) loses its clear margins: its quad
+//   shrinks to the texels that are not clear, one texel around kept, and it is marked
+//   `texelExact`, so that a renderer whose frame is its window may sample the nearest
+//   texel, which smooth sampling at texel centres reads anyway.
+// Over an opaque source, blending ONE, ONE_MINUS_SRC_ALPHA gives the source exactly;
+// a clear premultiplied source blended changes nothing; and the quads of a shrunk
+// picture interpolate the same texture coordinates at every pixel they keep: the
+// pixels are the ones of the full fill, bit for bit.
 //
 // Either way it counts the frame's fill: the pixels its quads cover inside the window,
 // and how many of them blend.
@@ -42,6 +49,8 @@ public:
         BlendFunc blend;
         std::size_t firstQuad;
         std::size_t quadCount;
+        // Every pixel centre of its quads falls on a texel centre, one texel a pixel.
+        bool texelExact = false;
     };
 
     // Forgets the last frame's commands, keeps the memory.
@@ -72,6 +81,10 @@ public:
 
 private:
     bool isOpaque(const Command& command, const Quad& quad) const;
+    // Whether the quad draws its texture one texel a pixel with corners on whole pixels and
+    // texels; if so, shrinks it to its texels that are not clear, or sets `clear` when none is.
+    bool fitTexelExact(const Texture2D& texture, Quad& quad, const Rect& shown, const Vec2& pixelsPerUnit,
+                       bool& clear) const;
     void cutFill(const Rect& shown, const Vec2& pixelsPerUnit);
     void countFill(const Rect& shown, const Vec2& pixelsPerUnit);
 

@@ -41,6 +41,12 @@ public:
     // Whether the texels of columns [left, right) and rows [top, bottom) (pixels, top row 0,
     // clipped to the texture) are all opaque, as far as the uploaded pixels tell.
     bool isOpaque(int left, int top, int right, int bottom) const { return m_opacity.isOpaque(left, top, right, bottom); }
+    // The part of that rectangle whose texels are not clear (all four bytes 0), empty when none
+    // is; false while the pixels are not all known.
+    bool findVisibleBounds(int left, int top, int right, int bottom, TextureOpacity::Bounds& bounds) const
+    {
+        return m_opacity.findVisibleBounds(left, top, right, bottom, bounds);
+    }
 
     // The drawing backend's name for this texture; 0 while it has none.
     void setBackendHandle(std::uint32_t handle) { m_backendHandle = handle; }

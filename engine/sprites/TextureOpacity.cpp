@@ -24,8 +24,10 @@ void TextureOpacity::reset(int width, int height)
     m_measuredRows = 0;
     m_wordsPerRow = (static_cast<std::size_t>(m_width) + kBits - 1) / kBits;
     m_opaque.assign(m_wordsPerRow * static_cast<std::size_t>(m_height), 0);
+    m_visible.assign(m_wordsPerRow * static_cast<std::size_t>(m_height), 0);
     m_rowMeasured.assign(static_cast<std::size_t>(m_height), false);
     m_answers.clear();
+    m_visibleAnswers.clear();
 }
 
 void TextureOpacity::measureRows(const std::uint8_t* rgba, int firstRow, int rowCount)
@@ -36,13 +38,16 @@ void TextureOpacity::measureRows(const std::uint8_t* rgba, int firstRow, int row
         if (row < 0 || row >= m_height)
             continue;
         const std::uint8_t* pixel = rgba + static_cast<std::size_t>(r) * rowBytes;
-        std::uint64_t* words = m_opaque.data() + static_cast<std::size_t>(row) * m_wordsPerRow;
+        const std::size_t rowStart = static_cast<std::size_t>(row) * m_wordsPerRow;
         for (std::size_t word = 0; word < m_wordsPerRow; ++word) {
             const int columns = std::min(kBits, m_width - static_cast<int>(word) * kBits);
-            std::uint64_t bits = 0;
-            for (int bit = 0; bit < columns; ++bit, pixel += 4)
-                bits |= static_cast<std::uint64_t>(pixel[3] == 255) << bit;
-            words[word] = bits;
+            std::uint64_t opaque = 0, visible = 0;
+            for (int bit = 0; bit < columns; ++bit, pixel += 4) {
+                opaque |= static_cast<std::uint64_t>(pixel[3] == 255) << bit;
+                visible |= static_cast<std::uint64_t>((pixel[0] | pixel[1] | pixel[2] | pixel[3]) != 0) << bit;
+            }
+            m_opaque[rowStart + word] = opaque;
+            m_visible[rowStart + word] = visible;
         }
         if (!m_rowMeasured[static_cast<std::size_t>(row)]) {
             m_rowMeasured[static_cast<std::size_t>(row)] = true;
@@ -50,6 +55,13 @@ void TextureOpacity::measureRows(const std::uint8_t* rgba, int firstRow, int row
         }
     }
     m_answers.clear();
+    m_visibleAnswers.clear();
+}
+
+std::uint64_t TextureOpacity::keyOf(int left, int top, int right, int bottom)
+{
+    return static_cast<std::uint64_t>(left) | static_cast<std::uint64_t>(top) << 16
+           | static_cast<std::uint64_t>(right) << 32 | static_cast<std::uint64_t>(bottom) << 48;
 }
 
 bool TextureOpacity::isOpaque(int left, int top, int right, int bottom) const
@@ -62,21 +74,42 @@ bool TextureOpacity::isOpaque(int left, int top, int right, int bottom) const
     bottom = std::min(bottom, m_height);
     if (left >= right || top >= bottom)
         return false;
-    const std::uint64_t key = static_cast<std::uint64_t>(left) | static_cast<std::uint64_t>(top) << 16
-                              | static_cast<std::uint64_t>(right) << 32 | static_cast<std::uint64_t>(bottom) << 48;
+    const std::uint64_t key = keyOf(left, top, right, bottom);
     const auto known = m_answers.find(key);
     if (known != m_answers.end())
         return known->second;
-    const bool opaque = computeOpaque(left, top, right, bottom);
+    const bool opaque = allSet(m_opaque, left, top, right, bottom);
     m_answers.emplace(key, opaque);
     return opaque;
 }
 
-bool TextureOpacity::computeOpaque(int left, int top, int right, int bottom) const
+bool TextureOpacity::findVisibleBounds(int left, int top, int right, int bottom, Bounds& bounds) const
+{
+    if (!isMeasured())
+        return false;
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, m_width);
+    bottom = std::min(bottom, m_height);
+    if (left >= right || top >= bottom)
+        return false;
+    const std::uint64_t key = keyOf(left, top, right, bottom);
+    auto known = m_visibleAnswers.find(key);
+    if (known == m_visibleAnswers.end()) {
+        Bounds found{0, 0, 0, 0};
+        if (!computeVisibleBounds(left, top, right, bottom, found))
+            found = Bounds{0, 0, 0, 0};
+        known = m_visibleAnswers.emplace(key, found).first;
+    }
+    bounds = known->second;
+    return true;
+}
+
+bool TextureOpacity::allSet(const std::vector<std::uint64_t>& bits, int left, int top, int right, int bottom) const
 {
     const int firstWord = left / kBits, lastWord = (right - 1) / kBits;
     for (int row = top; row < bottom; ++row) {
-        const std::uint64_t* words = m_opaque.data() + static_cast<std::size_t>(row) * m_wordsPerRow;
+        const std::uint64_t* words = bits.data() + static_cast<std::size_t>(row) * m_wordsPerRow;
         for (int word = firstWord; word <= lastWord; ++word) {
             const int from = word == firstWord ? left % kBits : 0;
             const int to = word == lastWord ? right - word * kBits : kBits;
@@ -85,6 +118,45 @@ bool TextureOpacity::computeOpaque(int left, int top, int right, int bottom) con
                 return false;
         }
     }
+    return true;
+}
+
+bool TextureOpacity::anySetInRow(int row, int left, int right) const
+{
+    const std::uint64_t* words = m_visible.data() + static_cast<std::size_t>(row) * m_wordsPerRow;
+    const int firstWord = left / kBits, lastWord = (right - 1) / kBits;
+    for (int word = firstWord; word <= lastWord; ++word) {
+        const int from = word == firstWord ? left % kBits : 0;
+        const int to = word == lastWord ? right - word * kBits : kBits;
+        if (words[word] & columnMask(from, to))
+            return true;
+    }
+    return false;
+}
+
+bool TextureOpacity::anySetInColumn(int column, int top, int bottom) const
+{
+    const std::size_t word = static_cast<std::size_t>(column / kBits);
+    const std::uint64_t bit = std::uint64_t{1} << (column % kBits);
+    for (int row = top; row < bottom; ++row)
+        if (m_visible[static_cast<std::size_t>(row) * m_wordsPerRow + word] & bit)
+            return true;
+    return false;
+}
+
+bool TextureOpacity::computeVisibleBounds(int left, int top, int right, int bottom, Bounds& bounds) const
+{
+    while (top < bottom && !anySetInRow(top, left, right))
+        ++top;
+    if (top == bottom)
+        return false;
+    while (!anySetInRow(bottom - 1, left, right))
+        --bottom;
+    while (!anySetInColumn(left, top, bottom))
+        ++left;
+    while (!anySetInColumn(right - 1, top, bottom))
+        --right;
+    bounds = Bounds{left, top, right, bottom};
     return true;
 }
 

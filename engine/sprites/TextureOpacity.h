@@ -1,8 +1,10 @@
 #pragma once
-// Which texels of a texture are wholly opaque (alpha 255), learnt from its pixels
-// when they are uploaded, so that the renderer can draw a picture whose texels are
-// all opaque without blending: over an opaque source, blending gives the source
-// exactly. One bit a texel (512 KB for a 2048 x 2048 atlas).
+// Which texels of a texture are wholly opaque (alpha 255) and which are wholly clear
+// (all four bytes 0), learnt from its pixels when they are uploaded, so that the
+// renderer can draw a picture whose texels are all opaque without blending (over an
+// opaque source, blending gives the source exactly) and leave out the clear margins
+// of a picture (blending a clear premultiplied source changes nothing). Two bits a
+// texel (1 MB for a 2048 x 2048 atlas).
 //
 // Until every row has been measured, no rectangle is opaque.
 
@@ -27,16 +29,31 @@ public:
     // Answers are remembered, so a picture drawn every frame is looked at once.
     bool isOpaque(int left, int top, int right, int bottom) const;
 
+    // The smallest rectangle holding every texel of [left, right) x [top, bottom) that is not
+    // clear, as (left, top, right, bottom) in `bounds`, empty (left == right) when all are
+    // clear; false when the texture is not measured yet or the rectangle lies outside it.
+    // Answers are remembered too.
+    struct Bounds {
+        int left, top, right, bottom;
+    };
+    bool findVisibleBounds(int left, int top, int right, int bottom, Bounds& bounds) const;
+
 private:
-    bool computeOpaque(int left, int top, int right, int bottom) const;
+    static std::uint64_t keyOf(int left, int top, int right, int bottom);
+    bool allSet(const std::vector<std::uint64_t>& bits, int left, int top, int right, int bottom) const;
+    bool anySetInRow(int row, int left, int right) const;
+    bool anySetInColumn(int column, int top, int bottom) const;
+    bool computeVisibleBounds(int left, int top, int right, int bottom, Bounds& bounds) const;
 
     int m_width = 0;
     int m_height = 0;
     int m_measuredRows = 0;
     std::size_t m_wordsPerRow = 0;
-    std::vector<std::uint64_t> m_opaque; // a set bit is an opaque texel
+    std::vector<std::uint64_t> m_opaque;  // a set bit is an opaque texel
+    std::vector<std::uint64_t> m_visible; // a set bit is a texel that is not clear
     std::vector<bool> m_rowMeasured;
     mutable std::unordered_map<std::uint64_t, bool> m_answers;
+    mutable std::unordered_map<std::uint64_t, Bounds> m_visibleAnswers; // left == right: all clear
 };
 
 } // namespace engine

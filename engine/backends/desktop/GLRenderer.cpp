@@ -151,6 +151,23 @@ void GLRenderer::uploadQuads(const DrawList& list)
     m_gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quads * sizeof(Quad)), list.getQuads());
 }
 
+void GLRenderer::sampleNearest(GLuint texture, bool nearest)
+{
+    // Where each pixel centre falls on a texel centre, the nearest texel is what smooth
+    // sampling reads, for a quarter of its work. Smooth textures return to smooth at the
+    // end of the frame.
+    const auto found = std::find(m_sampledNearest.begin(), m_sampledNearest.end(), texture);
+    if (nearest == (found != m_sampledNearest.end()))
+        return;
+    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    if (nearest)
+        m_sampledNearest.push_back(texture);
+    else
+        m_sampledNearest.erase(found);
+}
+
 void GLRenderer::render(const DrawList& list)
 {
     m_textures.uploadDecoded();
@@ -165,7 +182,8 @@ void GLRenderer::render(const DrawList& list)
     // A window resized by the user keeps the game's proportions; the bars are the clear colour.
     const Size drawable = m_window.getDrawableSize();
     const View* view = Director::getInstance()->getOpenGLView();
-    const Rect picture = letterbox(view ? view->getFrameSize() : drawable, drawable);
+    const Size frameSize = view ? view->getFrameSize() : drawable;
+    const Rect picture = letterbox(frameSize, drawable);
     m_gl.ClearColor(0, 0, 0, 1);
     m_gl.Clear(GL_COLOR_BUFFER_BIT);
     m_gl.Viewport(static_cast<GLint>(std::lround(picture.origin.x)), static_cast<GLint>(std::lround(picture.origin.y)),
@@ -200,6 +218,9 @@ void GLRenderer::render(const DrawList& list)
                 m_gl.BindTexture(GL_TEXTURE_2D, texture);
                 currentTexture = texture;
             }
+            if (command.texture && command.texture->isAntiAliased())
+                sampleNearest(texture, command.texelExact && picture.size.width == frameSize.width
+                                           && picture.size.height == frameSize.height);
             // Opaque pictures skip the read of the frame that blending costs.
             const bool blends = command.blend != BlendFunc::NONE;
             if (blends != blending) {
@@ -232,6 +253,12 @@ void GLRenderer::render(const DrawList& list)
             }
         }
     }
+    for (const GLuint texture : m_sampledNearest) {
+        m_gl.BindTexture(GL_TEXTURE_2D, texture);
+        m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    m_sampledNearest.clear();
     // Rasterised while the next frame is walked; the wait for it is at the top of that frame.
     m_gl.Flush();
     m_textures.collectUnused();

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -72,6 +73,8 @@ private:
     void computeProjection(float* matrix) const;
     void uploadQuads(const DrawList& list);
     const GLShaderProgram& programFor(const GLProgram* program) const;
+    // Sets the bound smooth texture's sampling for the next draw.
+    void sampleNearest(GLuint texture, bool nearest);
 
     const DesktopWindow& m_window;
     const GLFunctions& m_gl;
@@ -87,6 +90,7 @@ private:
     std::size_t m_vertexBufferQuads[VERTEX_BUFFERS] = {};
     std::size_t m_currentVertexBuffer = 0;
     GLuint m_indexBuffer = 0;
+    std::vector<GLuint> m_sampledNearest; // smooth textures sampled nearest this frame
     RenderStats m_stats;
     bool m_frameDrawn = false;
 };
