@@ -58,46 +58,43 @@ void TextureOpacity::measureRows(const std::uint8_t* rgba, int firstRow, int row
     m_visibleAnswers.clear();
 }
 
-std::uint64_t TextureOpacity::keyOf(int left, int top, int right, int bottom)
+bool TextureOpacity::clipMeasured(Bounds& rect, std::uint64_t& key) const
 {
-    return static_cast<std::uint64_t>(left) | static_cast<std::uint64_t>(top) << 16
-           | static_cast<std::uint64_t>(right) << 32 | static_cast<std::uint64_t>(bottom) << 48;
+    if (!isMeasured())
+        return false;
+    rect = Bounds{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, m_width),
+                  std::min(rect.bottom, m_height)};
+    if (rect.left >= rect.right || rect.top >= rect.bottom)
+        return false;
+    key = static_cast<std::uint64_t>(rect.left) | static_cast<std::uint64_t>(rect.top) << 16
+          | static_cast<std::uint64_t>(rect.right) << 32 | static_cast<std::uint64_t>(rect.bottom) << 48;
+    return true;
 }
 
 bool TextureOpacity::isOpaque(int left, int top, int right, int bottom) const
 {
-    if (!isMeasured())
+    Bounds rect{left, top, right, bottom};
+    std::uint64_t key = 0;
+    if (!clipMeasured(rect, key))
         return false;
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, m_width);
-    bottom = std::min(bottom, m_height);
-    if (left >= right || top >= bottom)
-        return false;
-    const std::uint64_t key = keyOf(left, top, right, bottom);
     const auto known = m_answers.find(key);
     if (known != m_answers.end())
         return known->second;
-    const bool opaque = allSet(m_opaque, left, top, right, bottom);
+    const bool opaque = allSet(m_opaque, rect.left, rect.top, rect.right, rect.bottom);
     m_answers.emplace(key, opaque);
     return opaque;
 }
 
 bool TextureOpacity::findVisibleBounds(int left, int top, int right, int bottom, Bounds& bounds) const
 {
-    if (!isMeasured())
+    Bounds rect{left, top, right, bottom};
+    std::uint64_t key = 0;
+    if (!clipMeasured(rect, key))
         return false;
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, m_width);
-    bottom = std::min(bottom, m_height);
-    if (left >= right || top >= bottom)
-        return false;
-    const std::uint64_t key = keyOf(left, top, right, bottom);
     auto known = m_visibleAnswers.find(key);
     if (known == m_visibleAnswers.end()) {
         Bounds found{0, 0, 0, 0};
-        if (!computeVisibleBounds(left, top, right, bottom, found))
+        if (!computeVisibleBounds(rect.left, rect.top, rect.right, rect.bottom, found))
             found = Bounds{0, 0, 0, 0};
         known = m_visibleAnswers.emplace(key, found).first;
     }

@@ -39,7 +39,9 @@ public:
     bool findVisibleBounds(int left, int top, int right, int bottom, Bounds& bounds) const;
 
 private:
-    static std::uint64_t keyOf(int left, int top, int right, int bottom);
+    // Clips `rect` to the texture; false when it is not measured or nothing is left. `key`
+    // names the clipped rectangle among the remembered answers.
+    bool clipMeasured(Bounds& rect, std::uint64_t& key) const;
     bool allSet(const std::vector<std::uint64_t>& bits, int left, int top, int right, int bottom) const;
     bool anySetInRow(int row, int left, int right) const;
     bool anySetInColumn(int column, int top, int bottom) const;

@@ -4,7 +4,9 @@
 // A frame: every texture the list names is uploaded (see TextureUploader), all
 // quads go to one vertex buffer, and each draw-list command becomes one indexed
 // draw (more only past MAX_QUADS_PER_DRAW quads). Colours are premultiplied (blend
-// ONE, ONE_MINUS_SRC_ALPHA unless a node asks otherwise); untextured quads draw
+// ONE, ONE_MINUS_SRC_ALPHA unless a node asks otherwise; blending off for commands the
+// draw list marks BlendFunc::NONE); commands it marks texelExact sample the nearest
+// texel while the frame fills the window one to one; untextured quads draw
 // with a 1x1 white texture. The projection maps the window's design units onto the
 // frame as the view's policy places them. Once the scene stops growing, a frame
 // allocates nothing.
