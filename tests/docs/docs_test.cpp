@@ -64,6 +64,7 @@ const NotRun kNotRun[] = {
     {"bench/count_action_instructions build/rel", NotRunBecause::Builds},
     {"bench/compare_testsprite2 build/rel", NotRunBecause::Builds},
     {"SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 build/rel/bench/startup_bench", NotRunBecause::Builds},
+    {"SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 build/rel/bench/fill_bench", NotRunBecause::Builds},
     {"SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 0,1 build/rel/bench/startup_bench",
      NotRunBecause::Builds},
     {"cmake -S . -B build/dev -DCMAKE_BUILD_TYPE=Debug -DSHYGLIMPSE_BENCH=OFF", NotRunBecause::Builds},

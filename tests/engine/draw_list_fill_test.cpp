@@ -2,6 +2,7 @@
 // quads built by hand over textures whose pixels are given, in a 100 x 50 unit window
 // of 2 pixels a unit.
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/renderer/DrawList.h"
 #include "engine/sprites/Texture2D.h"
 
@@ -54,7 +55,11 @@ Quad makeQuad(float left, float bottom, float right, float top, float u0, float 
 
 class DrawListFill : public ::testing::Test {
 protected:
-    void TearDown() override { DrawList::setFullFill(m_fullBefore); }
+    void TearDown() override
+    {
+        DrawList::setFullFill(m_fullBefore);
+        AutoreleasePool::getInstance().drain();
+    }
 
     void add(const Texture2D* texture, const Quad& quad, const GLProgram* program = nullptr,
              const BlendFunc& blend = BlendFunc::ALPHA_PREMULTIPLIED)
