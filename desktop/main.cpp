@@ -178,6 +178,17 @@ void printWindowStats(engine::DesktopRunner& runner)
     std::printf("stats: %llu frames, %llu draw calls (%.1f per frame), frame time mean %.2f ms, worst %.2f ms\n",
                 static_cast<unsigned long long>(render.frames), static_cast<unsigned long long>(render.drawCalls),
                 perFrame, times.getMean() * 1000, times.getWorst() * 1000);
+    if (times.getSteadyCount() == 0) {
+        std::printf("stats: no frames past the first %llu (the launch)\n",
+                    static_cast<unsigned long long>(engine::FrameTimes::SETTLING_FRAMES));
+        return;
+    }
+    std::printf("stats: past the first %llu frames (the launch), %llu frames: frame time p50 %.2f ms, p95 %.2f ms, "
+                "p99 %.2f ms, mean %.2f ms, worst %.2f ms\n",
+                static_cast<unsigned long long>(engine::FrameTimes::SETTLING_FRAMES),
+                static_cast<unsigned long long>(times.getSteadyCount()), times.getSteadyPercentile(0.50) * 1000,
+                times.getSteadyPercentile(0.95) * 1000, times.getSteadyPercentile(0.99) * 1000,
+                times.getSteadyMean() * 1000, times.getSteadyWorst() * 1000);
 }
 
 // Counted by the draw list on every drawn frame: pixels covered inside the window, and those blended.

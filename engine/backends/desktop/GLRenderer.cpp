@@ -34,6 +34,46 @@ const void* byteOffset(std::size_t bytes)
     return reinterpret_cast<const void*>(bytes);
 }
 
+// The default program for quads whose colour is all opaque white, as most sprites'
+// is: the texel unchanged. Multiplying by the interpolated colour is a quarter of a
+// software rasteriser's time for small sprites.
+const char* const UNTINTED_VERTEX = R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+uniform mat4 u_MVPMatrix;
+#ifdef GL_ES
+varying mediump vec2 v_texCoord;
+#else
+varying vec2 v_texCoord;
+#endif
+void main()
+{
+    gl_Position = u_MVPMatrix * a_position;
+    v_texCoord = a_texCoord;
+}
+)";
+
+const char* const UNTINTED_FRAGMENT = R"(
+#ifdef GL_ES
+precision mediump float;
+#endif
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main()
+{
+    gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
+bool untinted(const Quad* quads, std::size_t count)
+{
+    for (const Quad* quad = quads; quad != quads + count; ++quad)
+        for (const Vertex& corner : quad->corners)
+            if (corner.color != Color4B::WHITE)
+                return false;
+    return true;
+}
+
 } // namespace
 
 std::unique_ptr<GLRenderer> GLRenderer::create(const DesktopWindow& window, std::string& error)
@@ -55,6 +95,11 @@ bool GLRenderer::init(std::string& error)
                                               DefaultShaders::SPRITE_FRAGMENT, error);
     if (!m_defaultProgram) {
         error = "the built-in program does not build: " + error;
+        return false;
+    }
+    m_untintedProgram = GLShaderProgram::build(m_gl, UNTINTED_VERTEX, UNTINTED_FRAGMENT, error);
+    if (!m_untintedProgram) {
+        error = "the built-in untinted program does not build: " + error;
         return false;
     }
     // Pictures wider or taller than the driver's largest texture are refused from their header.
@@ -207,13 +252,7 @@ void GLRenderer::render(const DrawList& list)
             const GLuint texture = command.texture ? m_textures.drawableHandle(*command.texture) : m_whiteTexture;
             if (!texture)
                 continue; // its image could not be loaded; that was reported once
-            const GLShaderProgram& program = programFor(command.program);
-            if (&program != currentProgram) {
-                program.use(projection);
-                if (&program != m_defaultProgram.get())
-                    m_programs.use(*command.program);
-                currentProgram = &program;
-            }
+            const GLShaderProgram& commandProgram = programFor(command.program);
             if (texture != currentTexture) {
                 m_gl.BindTexture(GL_TEXTURE_2D, texture);
                 currentTexture = texture;
@@ -236,7 +275,17 @@ void GLRenderer::render(const DrawList& list)
             }
             for (std::size_t done = 0; done < command.quadCount; done += MAX_QUADS_PER_DRAW) {
                 const std::size_t count = std::min(MAX_QUADS_PER_DRAW, command.quadCount - done);
-                const std::size_t first = (command.firstQuad + done) * sizeof(Quad);
+                const std::size_t firstQuad = command.firstQuad + done;
+                const GLShaderProgram* program = &commandProgram;
+                if (program == m_defaultProgram.get() && untinted(list.getQuads() + firstQuad, count))
+                    program = m_untintedProgram.get();
+                if (program != currentProgram) {
+                    program->use(projection);
+                    if (program == &commandProgram && program != m_defaultProgram.get())
+                        m_programs.use(*command.program);
+                    currentProgram = program;
+                }
+                const std::size_t first = firstQuad * sizeof(Quad);
                 m_gl.VertexAttribPointer(GLProgram::ATTRIBUTE_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                                          byteOffset(first + offsetof(Vertex, x)));
                 m_gl.VertexAttribPointer(GLProgram::ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),

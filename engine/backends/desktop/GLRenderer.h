@@ -83,6 +83,7 @@ private:
     GLPrograms m_programs;
     TextureUploader m_textures;
     std::unique_ptr<GLShaderProgram> m_defaultProgram;
+    std::unique_ptr<GLShaderProgram> m_untintedProgram;
     GLuint m_whiteTexture = 0;
     GLint m_largestTexture = 0;
     // Frames in flight each have their own vertex buffer: writing into one that a queued
