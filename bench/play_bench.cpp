@@ -24,6 +24,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -49,12 +51,12 @@ int densestStage()
 }
 
 // The game launched headless on a phone-sized frame, with saved progress of its
-// own and a fixed sequence of draws.
+// own (one folder per process: benchmarks run side by side) and a fixed sequence of draws.
 class LaunchedGame {
 public:
     LaunchedGame() : m_runner(Size(640, 1136))
     {
-        m_writable = (std::filesystem::temp_directory_path() / "shyglimpse_play_bench").string();
+        m_writable = (std::filesystem::temp_directory_path() / ("shyglimpse_play_bench_" + std::to_string(getpid()))).string();
         std::filesystem::create_directories(m_writable);
         FileUtils::getInstance().setWritablePath(m_writable);
         UserDefault::destroyInstance();
