@@ -216,6 +216,9 @@ void GLRenderer::sampleNearest(GLuint texture, bool nearest)
 void GLRenderer::render(const DrawList& list)
 {
     m_textures.uploadDecoded();
+    // The buffers turn, so this one is not the last frame's: it fills while that frame is rasterised.
+    if (list.getQuadCount() > 0)
+        uploadQuads(list);
     // One frame in flight: the last frame was rasterised while this one was walked.
     // Without the wait, swaps that do not throttle (off screen, no vsync) let a software
     // driver queue hundreds of frames, gigabytes of them. A browser paces its own frames,
@@ -238,7 +241,6 @@ void GLRenderer::render(const DrawList& list)
     unsigned drawCalls = 0;
     std::size_t quadsSinceFlush = 0;
     if (list.getQuadCount() > 0) {
-        uploadQuads(list);
         m_gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
         float projection[16];
         computeProjection(projection);
