@@ -6,7 +6,8 @@
 // Like testsprite2's, the sprites move in whole pixels and sample the nearest texel.
 //
 // Runs off screen unless SDL_VIDEODRIVER says otherwise; fix LP_NUM_THREADS for
-// repeatable numbers. bench/compare_testsprite2 runs it beside SDL's testsprite2.
+// repeatable numbers. bench/compare runs it beside the bare GL program (bare_gl_sprites.cpp)
+// and SDL's testsprite2.
 
 #include "BunnyField.h"
 

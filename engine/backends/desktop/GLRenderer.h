@@ -7,9 +7,10 @@
 // ONE, ONE_MINUS_SRC_ALPHA unless a node asks otherwise; blending off for commands the
 // draw list marks BlendFunc::NONE); commands it marks texelExact sample the nearest
 // texel while the frame fills the window one to one; untextured quads draw
-// with a 1x1 white texture. The projection maps the window's design units onto the
-// frame as the view's policy places them. Once the scene stops growing, a frame
-// allocates nothing.
+// with a 1x1 white texture, and a draw whose quads are all opaque white (untinted
+// sprites) with a program that leaves the colour out. The projection maps the
+// window's design units onto the frame as the view's policy places them. Once the
+// scene stops growing, a frame allocates nothing.
 //
 // It is the desktop render backend: besides the frames it reads them back; its
 // texture uploader loads the textures and its programs link the shader programs
