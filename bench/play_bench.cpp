@@ -9,25 +9,21 @@
 #include "GameLayer.h"
 #include "GameScene.h"
 #include "PauseLayer.h"
-#include "Utils/RandomHelper.h"
 
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/data/Value.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine/sprites/Sprite.h"
 
 #include "AllocationCounter.h"
+#include "QuietSeededGame.h"
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -51,41 +47,23 @@ int densestStage()
 }
 
 // The game launched headless on a phone-sized frame, with saved progress of its
-// own (one folder per process: benchmarks run side by side) and a fixed sequence of draws.
+// own and a fixed sequence of draws.
 class LaunchedGame {
 public:
     LaunchedGame() : m_runner(Size(640, 1136))
     {
-        m_writable = (std::filesystem::temp_directory_path() / ("shyglimpse_play_bench_" + std::to_string(getpid()))).string();
-        std::filesystem::create_directories(m_writable);
-        FileUtils::getInstance().setWritablePath(m_writable);
-        UserDefault::destroyInstance();
-        std::uint32_t state = 2463534242u;
-        RandomHelper::setSource([state]() mutable {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            return state;
-        });
-        setLogSink([](const std::string&) {});
         m_runner.launch(m_app);
         m_runner.step();
         m_stage = densestStage();
-    }
-    ~LaunchedGame()
-    {
-        RandomHelper::setSource(nullptr);
-        setLogSink(nullptr);
-        std::filesystem::remove_all(m_writable);
     }
 
     HeadlessRunner& runner() { return m_runner; }
     int stage() const { return m_stage; }
 
 private:
+    QuietSeededGame m_quiet{"shyglimpse_play_bench"};
     HeadlessRunner m_runner;
     AppDelegate m_app;
-    std::string m_writable;
     int m_stage = 1;
 };
 

@@ -8,23 +8,18 @@
 #include "AppDelegate.h"
 #include "GameLayer.h"
 #include "GameScene.h"
-#include "Utils/RandomHelper.h"
+#include "QuietSeededGame.h"
 
 #include "engine/backends/desktop/DesktopRunner.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 #include "engine/scene.h"
 #include "engine/sprites/TextureCache.h"
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -68,19 +63,8 @@ void PannedStageFrame(benchmark::State& state)
     std::unique_ptr<DesktopRunner> runner = openWindow(state);
     if (!runner)
         return;
-    const std::string writable = (std::filesystem::temp_directory_path() / ("shyglimpse_stage_frame_bench_" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(writable);
-    FileUtils::getInstance().setWritablePath(writable);
-    UserDefault::destroyInstance();
+    const QuietSeededGame quiet("shyglimpse_stage_frame_bench");
     TextureCache::getInstance().setCookedRoot(TextureCache::getBuiltCookedRoot());
-    std::uint32_t seed = 2463534242u;
-    RandomHelper::setSource([seed]() mutable {
-        seed ^= seed << 13;
-        seed ^= seed >> 17;
-        seed ^= seed << 5;
-        return seed;
-    });
-    setLogSink([](const std::string&) {});
     {
         AppDelegate application;
         runner->launch(application);
@@ -100,9 +84,6 @@ void PannedStageFrame(benchmark::State& state)
         });
         runner.reset();
     }
-    RandomHelper::setSource(nullptr);
-    setLogSink(nullptr);
-    std::filesystem::remove_all(writable);
 }
 BENCHMARK(PannedStageFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
