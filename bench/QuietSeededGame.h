@@ -1,7 +1,7 @@
 #pragma once
 // What a benchmark of the game's play sets up before the launch, and undoes after:
-// saved progress in a folder of the process's own (benchmarks run side by side), a
-// fixed sequence of random draws and no log lines.
+// the checkout's data, saved progress in a folder of the process's own (benchmarks
+// run side by side), a fixed sequence of random draws and no log lines.
 
 #include "Utils/RandomHelper.h"
 
@@ -20,6 +20,7 @@ public:
     explicit QuietSeededGame(const std::string& name)
         : m_writable((std::filesystem::temp_directory_path() / (name + "_" + std::to_string(getpid()))).string())
     {
+        engine::FileUtils::getInstance().setResourceRoot(SHYGLIMPSE_RESOURCE_DIR);
         std::filesystem::create_directories(m_writable);
         engine::FileUtils::getInstance().setWritablePath(m_writable);
         engine::UserDefault::destroyInstance();

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,7 +65,10 @@ void PannedStageFrame(benchmark::State& state)
     if (!runner)
         return;
     const QuietSeededGame quiet("shyglimpse_stage_frame_bench");
-    TextureCache::getInstance().setCookedRoot(TextureCache::getBuiltCookedRoot());
+    // The build's cooked atlases, as the program reads them; the PNGs where it cooks none.
+    std::error_code noCooked;
+    if (std::filesystem::is_directory(SHYGLIMPSE_COOKED_DIR, noCooked))
+        TextureCache::getInstance().setCookedRoot(SHYGLIMPSE_COOKED_DIR);
     {
         AppDelegate application;
         runner->launch(application);
