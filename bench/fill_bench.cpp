@@ -9,12 +9,9 @@
 #include "AppDelegate.h"
 #include "GameLayer.h"
 #include "GameScene.h"
-#include "Utils/RandomHelper.h"
+#include "QuietSeededGame.h"
 
 #include "engine/backends/desktop/DesktopRunner.h"
-#include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 #include "engine/renderer/DrawList.h"
 #include "engine/scene/Director.h"
 
@@ -22,9 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -52,18 +47,7 @@ void PannedStage10Frame(benchmark::State& state)
         state.SkipWithError(("no GL context off screen: " + error).c_str());
         return;
     }
-    const std::string writable = (std::filesystem::temp_directory_path() / "shyglimpse_fill_bench").string();
-    std::filesystem::create_directories(writable);
-    FileUtils::getInstance().setWritablePath(writable);
-    UserDefault::destroyInstance();
-    std::uint32_t seed = 2463534242u;
-    RandomHelper::setSource([seed]() mutable {
-        seed ^= seed << 13;
-        seed ^= seed >> 17;
-        seed ^= seed << 5;
-        return seed;
-    });
-    setLogSink([](const std::string&) {});
+    const QuietSeededGame quiet("shyglimpse_fill_bench");
     AppDelegate app;
     runner->launch(app);
     runner->step();
@@ -110,10 +94,7 @@ void PannedStage10Frame(benchmark::State& state)
     }
     runner->touchUp(0, finger);
     DrawList::setFullFill(fullFillBefore);
-    RandomHelper::setSource(nullptr);
-    setLogSink(nullptr);
     runner.reset();
-    std::filesystem::remove_all(writable);
 
     // Only whole blocks count.
     for (std::vector<double>& blocks : blockMs)
