@@ -7,6 +7,7 @@
 // equal), and where it takes that path for one fill and not the other, a translucent
 // picture over an opaque one may come out one level apart: at most 1 of 255 a channel.
 
+#include "PlayWalk.h"
 #include "PlayerMoves.h"
 #include "SceneQuery.h"
 #include "program/PlaySession.h"
@@ -94,25 +95,7 @@ protected:
     // A play of stage 10 from its loading layer to the running play, each screen compared.
     void startPlayOfStage10()
     {
-        open("game:10");
-        ASSERT_NE(game(), nullptr);
-        expectSame("loading");
-        engine::MenuItem* start = nullptr;
-        for (int tick = 0; tick < 600 && !(start && start->isEnabled()); ++tick) {
-            runner->step(1);
-            PauseLayer* loading = game()->getLoadLayer();
-            engine::Node* menu = loading ? loading->getChildByTag(PauseLayer::kTagStartMenu) : nullptr;
-            start = menu ? dynamic_cast<engine::MenuItem*>(menu->getChildByTag(PauseLayer::kTagStartButton)) : nullptr;
-        }
-        ASSERT_TRUE(start && start->isEnabled()) << "the loading layer never let the play start";
-        expectSame("loading, ready");
-        runner->tap(windowCentre(*start));
-        runner->step(30);
-        expectSame("tap to start");
-        runner->tap(engine::Vec2(160, 240));
-        runner->step(10);
-        ASSERT_TRUE(game()->getIsGameStart());
-        expectSame("play");
+        play_walk::startPlay(*runner, 10, [this](const std::string& moment) { expectSame(moment); });
     }
 
     // Drags the view `steps` times by (dx, dy) units, comparing the frames on the way.
@@ -168,32 +151,14 @@ TEST_F(FillCut, PannedPlayOfStage10PauseAndFoundLookTheSame)
     pan(-12, 9, 24, "panned left and up");
     pan(10, -14, 24, "panned right and down");
     EXPECT_LT(cutBlended, fullBlended * 0.8) << "the background tiles still blend";
-    game()->pauseGame(false);
-    runner->step(2);
-    expectSame("pause");
-    auto* pause = dynamic_cast<PauseLayer*>(game()->getChildByTag(GameScene::kTagPauseMenu));
-    ASSERT_NE(pause, nullptr);
-    pause->restartTouched(nullptr);
-    runner->step(2);
-    std::string error;
-    ASSERT_TRUE(findTarget(*runner, *game(), error)) << error;
-    for (int second = 0; second < 3; ++second) {
-        runner->step(second == 0 ? 15 : 50);
-        expectSame("found, " + std::to_string(second) + " s after the tap");
-    }
+    play_walk::pauseRestartAndFind(*runner, [this](const std::string& moment) { expectSame(moment); });
 }
 
 TEST_F(FillCut, CountdownAndTimeUpLookTheSame)
 {
     ASSERT_TRUE(session.launch(*runner, ""));
     startPlayOfStage10();
-    game()->setTimer(5.5f);
-    runner->step(60);
-    expectSame("countdown");
-    runner->step(300);
-    expectSame("time up");
-    runner->step(60);
-    expectSame("time up, the camera on the target");
+    play_walk::countdownAndTimeUp(*runner, [this](const std::string& moment) { expectSame(moment); });
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // keeps the colour the frame was cleared to. Pictures the game tints black on purpose
 // (the stage number, the title's sparkle) may hold that colour inside their own box.
 
+#include "PlayWalk.h"
 #include "PlayerMoves.h"
 #include "SceneQuery.h"
 #include "program/PlaySession.h"
@@ -144,25 +145,7 @@ protected:
     // From the loading layer of a fresh play of stage 1 to a running play.
     void startPlay()
     {
-        open("game:1");
-        ASSERT_NE(game(), nullptr);
-        expectCovered("loading");
-        engine::MenuItem* start = nullptr;
-        for (int tick = 0; tick < 600 && !(start && start->isEnabled()); ++tick) {
-            runner->step(1);
-            PauseLayer* loading = game()->getLoadLayer();
-            engine::Node* menu = loading ? loading->getChildByTag(PauseLayer::kTagStartMenu) : nullptr;
-            start = menu ? dynamic_cast<engine::MenuItem*>(menu->getChildByTag(PauseLayer::kTagStartButton)) : nullptr;
-        }
-        ASSERT_TRUE(start && start->isEnabled()) << "the loading layer never let the play start";
-        expectCovered("loading, ready");
-        runner->tap(windowCentre(*start));
-        runner->step(30);
-        expectCovered("tap to start");
-        const engine::Size window = engine::Director::getInstance()->getWinSize();
-        runner->tap(engine::Vec2(window.width / 2, window.height / 2));
-        runner->step(10);
-        ASSERT_TRUE(game()->getIsGameStart());
+        play_walk::startPlay(*runner, 1, [this](const std::string& moment) { expectCovered(moment); });
     }
 
     std::unique_ptr<engine::DesktopRunner> runner;
@@ -194,35 +177,14 @@ TEST_P(ScreenCover, PlayPauseAndFound)
 {
     ASSERT_TRUE(session.launch(*runner, ""));
     startPlay();
-    expectCovered("play");
-    game()->pauseGame(false);
-    runner->step(2);
-    expectCovered("pause");
-    auto* pause = dynamic_cast<PauseLayer*>(game()->getChildByTag(GameScene::kTagPauseMenu));
-    ASSERT_NE(pause, nullptr);
-    pause->restartTouched(nullptr);
-    runner->step(2);
-    std::string error;
-    ASSERT_TRUE(findTarget(*runner, *game(), error)) << error;
-    // the close-up and the clear effect, until the scene moves on to the result
-    for (int second = 0; second < 3; ++second) {
-        runner->step(second == 0 ? 15 : 50);
-        expectCovered("found, " + std::to_string(second) + " s after the tap");
-    }
+    play_walk::pauseRestartAndFind(*runner, [this](const std::string& moment) { expectCovered(moment); });
 }
 
 TEST_P(ScreenCover, CountdownAndTimeUp)
 {
     ASSERT_TRUE(session.launch(*runner, ""));
     startPlay();
-    game()->setTimer(5.5f);
-    runner->step(60);
-    expectCovered("countdown");
-    runner->step(300);
-    ASSERT_TRUE(game()->getIsGameOver() || game()->getTimer() <= 0);
-    expectCovered("time up");
-    runner->step(60);
-    expectCovered("time up, the camera on the target");
+    play_walk::countdownAndTimeUp(*runner, [this](const std::string& moment) { expectCovered(moment); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, ScreenCover, ::testing::ValuesIn(kWindows),
