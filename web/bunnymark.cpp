@@ -2,7 +2,7 @@
 // scene (bench/BunnyField.h) in a 640 x 480 canvas, drawn once per browser frame.
 // window.bunnymark = {fps: frames drawn in the last second, frames: frames drawn in all}.
 
-#include "BunnyField.h"
+#include "bench/BunnyField.h"
 
 #include "engine/backends/desktop/DesktopRunner.h"
 #include "engine/backends/web/WebFrameLoop.h"
