@@ -107,7 +107,7 @@ void ScreenCapture::frameDrawn()
     }
 }
 
-bool ScreenCapture::encodePng(const FramePixels& frame, std::string& png, std::string& error)
+bool ScreenCapture::encodePng(const FramePixels& frame, std::string& png, std::string& error, bool keepAlpha)
 {
     if (frame.width <= 0 || frame.height <= 0
         || frame.rgba.size() != static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) * 4) {
@@ -121,7 +121,8 @@ bool ScreenCapture::encodePng(const FramePixels& frame, std::string& png, std::s
         error = "out of memory";
         return false;
     }
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(frame.width) * 3);
+    const int channels = keepAlpha ? 4 : 3;
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(frame.width) * channels);
     png.clear();
     if (setjmp(png_jmpbuf(writer))) {
         png_destroy_write_struct(&writer, &info);
@@ -130,13 +131,13 @@ bool ScreenCapture::encodePng(const FramePixels& frame, std::string& png, std::s
     }
     png_set_write_fn(writer, &png, appendBytes, flushNothing);
     png_set_IHDR(writer, info, static_cast<png_uint_32>(frame.width), static_cast<png_uint_32>(frame.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 keepAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(writer, info);
     for (int y = 0; y < frame.height; ++y) {
         const std::uint8_t* source = frame.rgba.data() + static_cast<std::size_t>(y) * frame.width * 4;
         for (int x = 0; x < frame.width; ++x)
-            for (int c = 0; c < 3; ++c)
-                row[static_cast<std::size_t>(x) * 3 + c] = source[x * 4 + c];
+            for (int c = 0; c < channels; ++c)
+                row[static_cast<std::size_t>(x) * channels + c] = source[x * 4 + c];
         png_write_row(writer, row.data());
     }
     png_write_end(writer, nullptr);

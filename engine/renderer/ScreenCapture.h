@@ -38,8 +38,9 @@ public:
     // Forgets every waiting request without calling it back.
     void dropRequests() { m_pending.clear(); }
 
-    // An opaque PNG (the alpha channel is dropped) of `frame`, as bytes.
-    static bool encodePng(const FramePixels& frame, std::string& png, std::string& error);
+    // A PNG of `frame`, as bytes: opaque (the alpha channel dropped), as a screen
+    // capture is, unless `keepAlpha`.
+    static bool encodePng(const FramePixels& frame, std::string& png, std::string& error, bool keepAlpha = false);
 
 private:
     struct Request {

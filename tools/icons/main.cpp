@@ -11,39 +11,14 @@
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-
-#include <png.h>
+#include "engine/platform/HostChannel.h"
+#include "engine/renderer/ScreenCapture.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
-
-namespace {
-
-bool writeRgbaPng(const std::string& path, int side, const std::vector<std::uint8_t>& rgba)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool written = false;
-    if (info && !setjmp(png_jmpbuf(png))) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(side), static_cast<png_uint_32>(side), 8,
-                     PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int row = 0; row < side; ++row)
-            png_write_row(png, &rgba[static_cast<std::size_t>(row) * side * 4]);
-        png_write_end(png, nullptr);
-        written = true;
-    }
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0 && written;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -53,7 +28,7 @@ int main(int argc, char** argv)
     }
     // The data's errors matter here; the host requests of the launch reach no host, as meant.
     engine::setLogSink([](const std::string& line) {
-        if (line.rfind("error: ", 0) == 0 && line.rfind("error: jni: ", 0) != 0)
+        if (line.rfind("error: ", 0) == 0 && line.rfind(engine::kNoHostLinePrefix, 0) != 0)
             std::fprintf(stderr, "%s\n", line.c_str());
     });
     engine::FileUtils& files = engine::FileUtils::getInstance();
@@ -84,7 +59,12 @@ int main(int argc, char** argv)
         std::error_code ignored;
         std::filesystem::create_directories(folder, ignored);
         const std::string path = (folder / "shyglimpse.png").string();
-        if (!writeRgbaPng(path, side, icon)) {
+        engine::FramePixels pixels{icon, side, side};
+        std::string png;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        const bool written = engine::ScreenCapture::encodePng(pixels, png, error, true)
+                             && out.write(png.data(), static_cast<std::streamsize>(png.size())) && out.flush();
+        if (!written) {
             std::fprintf(stderr, "shyglimpse_icons: cannot write %s\n", path.c_str());
             return 1;
         }
