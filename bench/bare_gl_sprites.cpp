@@ -1,6 +1,8 @@
 // The ceiling for the bunnymark: the same frames with nothing between the sprites and
-// OpenGL ES 2. N textured, blended 8 x 8 pixel quads in a 640 x 480 window, moving as
-// the bunnymark's do (whole pixels, bouncing off the edges, fixed 1/60 s steps), their
+// OpenGL ES 2. N textured, blended 8 x 8 pixel quads of the bunnymark's atlas (its
+// pictures side by side, sprite i showing picture i modulo their count) in a 640 x 480
+// window, moving as the bunnymark's do (whole pixels, bouncing off the edges, fixed
+// 1/60 s steps), sampled at the nearest texel, their
 // vertices written and uploaded every frame, drawn with a static index buffer in draws
 // of 4,096 quads, each flushed at once. Like the engine's renderer it keeps one frame in
 // flight (its next frame's vertices are written while the last is rasterised), which
@@ -9,12 +11,13 @@
 // Plain C++ on SDL2 and GLES 2, no engine code: what any program drawing these sprites
 // could reach on this driver, the bound the engine's sprite path is measured against.
 //
-//   bare_gl_sprites SPRITES [SECONDS] [SPRITE_BMP]
+//   bare_gl_sprites SPRITES [SECONDS] [ATLAS_PNG]
 // Prints "fps=<rate>" over SECONDS (default 3) after one second of warm-up. Runs off
 // screen unless SDL_VIDEODRIVER says otherwise; fix LP_NUM_THREADS for repeatable numbers.
 
 #include <SDL.h>
 #include <SDL_opengles2.h>
+#include <png.h>
 
 #include <algorithm>
 #include <chrono>
@@ -143,31 +146,22 @@ GLuint buildProgram(const Gl& gl)
     return linked ? program : 0;
 }
 
-// The sprite's picture as premultiplied RGBA, its first 8 x 8 pixels; like testsprite2,
-// the colour of its top-left pixel is transparent.
-bool uploadSprite(const Gl& gl, const char* path)
+// The atlas as premultiplied RGBA, as the engine uploads it; its pictures are its
+// 8 x 8 squares from the left. Returns how many there are, 0 when it cannot be read.
+int uploadAtlas(const Gl& gl, const char* path)
 {
-    SDL_Surface* loaded = SDL_LoadBMP(path);
-    if (!loaded)
-        return false;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba || rgba->w < kSide || rgba->h < kSide)
-        return false;
-    std::vector<std::uint8_t> pixels(kSide * kSide * 4);
-    const auto* key = static_cast<const std::uint8_t*>(rgba->pixels);
-    for (int row = 0; row < kSide; ++row) {
-        const auto* source = static_cast<const std::uint8_t*>(rgba->pixels) + row * rgba->pitch;
-        for (int i = 0; i < kSide * 4; i += 4) {
-            std::uint8_t* out = &pixels[static_cast<std::size_t>((row * kSide) * 4 + i)];
-            const bool keyed = source[i] == key[0] && source[i + 1] == key[1] && source[i + 2] == key[2];
-            const unsigned alpha = keyed ? 0 : source[i + 3];
-            for (int c = 0; c < 3; ++c)
-                out[c] = static_cast<std::uint8_t>(source[i + c] * alpha / 255);
-            out[3] = static_cast<std::uint8_t>(alpha);
-        }
-    }
-    SDL_FreeSurface(rgba);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path))
+        return 0;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) || image.height != kSide
+        || image.width < kSide)
+        return 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4)
+        for (std::size_t c = 0; c < 3; ++c)
+            pixels[i + c] = static_cast<std::uint8_t>((pixels[i + c] * pixels[i + 3] + 127) / 255);
     GLuint texture = 0;
     gl.GenTextures(1, &texture);
     gl.ActiveTexture(GL_TEXTURE0);
@@ -176,8 +170,9 @@ bool uploadSprite(const Gl& gl, const char* path)
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return true;
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(image.width), kSide, 0, GL_RGBA,
+                  GL_UNSIGNED_BYTE, pixels.data());
+    return static_cast<int>(image.width) / kSide;
 }
 
 void move(std::vector<Sprite>& sprites, float seconds)
@@ -197,14 +192,17 @@ void move(std::vector<Sprite>& sprites, float seconds)
     }
 }
 
-void writeQuads(const std::vector<Sprite>& sprites, Vertex* out)
+void writeQuads(const std::vector<Sprite>& sprites, int pictures, Vertex* out)
 {
-    for (const Sprite& s : sprites) {
+    const float width = 1.0f / static_cast<float>(pictures);
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+        const Sprite& s = sprites[i];
         const float x = std::nearbyint(s.x), y = std::nearbyint(s.y);
-        out[0] = {x, y, 0, 1};
-        out[1] = {x + kSide, y, 1, 1};
-        out[2] = {x, y + kSide, 0, 0};
-        out[3] = {x + kSide, y + kSide, 1, 0};
+        const float left = static_cast<float>(i % static_cast<std::size_t>(pictures)) * width;
+        out[0] = {x, y, left, 1};
+        out[1] = {x + kSide, y, left + width, 1};
+        out[2] = {x, y + kSide, left, 0};
+        out[3] = {x + kSide, y + kSide, left + width, 0};
         out += 4;
     }
 }
@@ -220,10 +218,10 @@ int fail(const std::string& message)
 int main(int argc, char** argv)
 {
     if (argc < 2 || std::atol(argv[1]) <= 0)
-        return fail("usage: bare_gl_sprites SPRITES [SECONDS] [SPRITE_BMP]");
+        return fail("usage: bare_gl_sprites SPRITES [SECONDS] [ATLAS_PNG]");
     const auto count = static_cast<std::size_t>(std::atol(argv[1]));
     const double seconds = argc > 2 ? std::atof(argv[2]) : 3.0;
-    const std::string bitmap = argc > 3 ? argv[3] : std::string(SHYGLIMPSE_DRAW_BENCH_DIR) + "/sprite8.bmp";
+    const std::string atlas = argc > 3 ? argv[3] : std::string(SHYGLIMPSE_DRAW_BENCH_DIR) + "/bunnies.png";
 
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 0);
@@ -246,8 +244,9 @@ int main(int argc, char** argv)
     const GLuint program = buildProgram(gl);
     if (!program)
         return fail("the shaders do not build");
-    if (!uploadSprite(gl, bitmap.c_str()))
-        return fail("cannot read the sprite '" + bitmap + "'");
+    const int pictures = uploadAtlas(gl, atlas.c_str());
+    if (pictures == 0)
+        return fail("cannot read the atlas '" + atlas + "' (a PNG 8 pixels high)");
     gl.UseProgram(program);
     gl.Enable(GL_BLEND);
     gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -294,7 +293,7 @@ int main(int argc, char** argv)
         while (SDL_PollEvent(&event)) {
         }
         move(sprites, 1.0f / 60);
-        writeQuads(sprites, vertices.data());
+        writeQuads(sprites, pictures, vertices.data());
         // The last frame is done: its buffer can be replaced without a copy.
         gl.Finish();
         gl.Clear(GL_COLOR_BUFFER_BIT);
