@@ -39,10 +39,10 @@ Bounds boundsOf(const Quad& quad)
     return b;
 }
 
-// Whether the quad can cover a pixel centre inside `shown`: one that only touches its edge cannot.
-bool overlaps(const Quad& quad, const Rect& shown)
+// Whether a quad of bounds `b` can cover a pixel centre inside `shown`: one that only
+// touches its edge cannot.
+bool overlaps(const Bounds& b, const Rect& shown)
 {
-    const Bounds b = boundsOf(quad);
     return b.maxX > shown.origin.x && b.minX < shown.origin.x + shown.size.width && b.maxY > shown.origin.y
            && b.minY < shown.origin.y + shown.size.height;
 }
@@ -74,9 +74,25 @@ bool covers(const Quad& quad, const Rect& shown)
     return !(anyNegative && anyPositive);
 }
 
-// The area of the quad inside `shown`, clipping its polygon edge by edge.
-float clippedArea(const Quad& quad, const Rect& shown)
+bool inside(const Bounds& b, const Rect& shown)
 {
+    return b.minX >= shown.origin.x && b.maxX <= shown.origin.x + shown.size.width && b.minY >= shown.origin.y
+           && b.maxY <= shown.origin.y + shown.size.height;
+}
+
+// The area of the quad inside `shown`, clipping its polygon edge by edge; most quads lie
+// wholly inside, and their area is their own.
+float clippedArea(const Quad& quad, const Bounds& bounds, const Rect& shown)
+{
+    if (inside(bounds, shown)) {
+        float twice = 0;
+        for (int i = 0; i < 4; ++i) {
+            const Vertex& a = quad.corners[kAround[i]];
+            const Vertex& b = quad.corners[kAround[(i + 1) % 4]];
+            twice += a.x * b.y - b.x * a.y;
+        }
+        return std::fabs(twice) * 0.5f;
+    }
     Vec2 polygon[8], next[8];
     int count = 4;
     for (int i = 0; i < 4; ++i)
@@ -223,7 +239,7 @@ void DrawList::cutFill(const Rect& shown, const Vec2& pixelsPerUnit)
         const std::size_t end = command.firstQuad + command.quadCount;
         for (std::size_t q = std::max(command.firstQuad, first); q < end; ++q) {
             Quad quad = m_quads[q];
-            if (!overlaps(quad, shown))
+            if (!overlaps(boundsOf(quad), shown))
                 continue;
             const bool opaque = isOpaque(command, quad);
             bool texelExact = false, clear = false;
@@ -275,6 +291,8 @@ bool DrawList::fitTexelExact(const Texture2D& texture, Quad& quad, const Rect& s
     // One clear texel kept around what shows, as smooth sampling would read it.
     visible = {std::max(visible.left - 1, left), std::max(visible.top - 1, top), std::min(visible.right + 1, right),
                std::min(visible.bottom + 1, bottom)};
+    if (visible.left == left && visible.top == top && visible.right == right && visible.bottom == bottom)
+        return true; // nothing to leave out
     // Texel column u sits at pixel x0 + (u - u0) * sign: shrink each side along its axis.
     const float signX = (x1 - x0) * (u1 - u0) > 0 ? 1.0f : -1.0f;
     const float signY = (y2 - y0) * (v2 - v0) > 0 ? 1.0f : -1.0f;
@@ -305,9 +323,10 @@ void DrawList::countFill(const Rect& shown, const Vec2& pixelsPerUnit)
         const bool blends = s_fullFill || command.blend != BlendFunc::NONE;
         for (std::size_t q = command.firstQuad; q < command.firstQuad + command.quadCount; ++q) {
             const Quad& quad = m_quads[q];
-            if (!overlaps(quad, shown))
+            const Bounds bounds = boundsOf(quad);
+            if (!overlaps(bounds, shown))
                 continue;
-            const double pixels = clippedArea(quad, shown) * pixelsPerArea;
+            const double pixels = clippedArea(quad, bounds, shown) * pixelsPerArea;
             m_fill.shaded += pixels;
             if (blends)
                 m_fill.blended += pixels;
