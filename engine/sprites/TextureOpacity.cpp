@@ -2,11 +2,59 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
 
 constexpr int kBits = 64;
+
+// The opaque and not-clear bits of `columns` pixels (at most 64), one pixel a byte at a time.
+void measureWord(const std::uint8_t* pixel, int columns, std::uint64_t& opaque, std::uint64_t& visible)
+{
+    opaque = 0;
+    visible = 0;
+    for (int bit = 0; bit < columns; ++bit, pixel += 4) {
+        opaque |= static_cast<std::uint64_t>(pixel[3] == 255) << bit;
+        visible |= static_cast<std::uint64_t>((pixel[0] | pixel[1] | pixel[2] | pixel[3]) != 0) << bit;
+    }
+}
+
+#if defined(__SSE2__)
+// The same for 64 whole pixels, 16 at a time: an atlas is measured as it uploads, on the
+// thread that uploads it, so a launch's 20 million texels must cost little.
+void measureFullWord(const std::uint8_t* pixel, std::uint64_t& opaque, std::uint64_t& visible)
+{
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i zero = _mm_setzero_si128();
+    opaque = 0;
+    visible = 0;
+    for (int group = 0; group < kBits / 16; ++group, pixel += 64) {
+        __m128i quads[4];
+        for (int i = 0; i < 4; ++i)
+            quads[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel + 16 * i));
+        // Each comparison gives a lane of all ones or zeros; packing keeps that, one byte a pixel.
+        const auto bitsOf = [](__m128i a, __m128i b, __m128i c, __m128i d) {
+            const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+            return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(bytes)));
+        };
+        const auto isOpaque = [&](__m128i q) { return _mm_cmpeq_epi32(_mm_and_si128(q, alpha), alpha); };
+        const auto isClear = [&](__m128i q) { return _mm_cmpeq_epi32(q, zero); };
+        opaque |= bitsOf(isOpaque(quads[0]), isOpaque(quads[1]), isOpaque(quads[2]), isOpaque(quads[3]))
+                  << (16 * group);
+        const std::uint64_t clear = bitsOf(isClear(quads[0]), isClear(quads[1]), isClear(quads[2]), isClear(quads[3]));
+        visible |= (~clear & 0xFFFFu) << (16 * group);
+    }
+}
+#else
+void measureFullWord(const std::uint8_t* pixel, std::uint64_t& opaque, std::uint64_t& visible)
+{
+    measureWord(pixel, kBits, opaque, visible);
+}
+#endif
 
 // A set bit for each column of [from, to) within one word of 64 columns.
 std::uint64_t columnMask(int from, int to)
@@ -42,10 +90,11 @@ void TextureOpacity::measureRows(const std::uint8_t* rgba, int firstRow, int row
         for (std::size_t word = 0; word < m_wordsPerRow; ++word) {
             const int columns = std::min(kBits, m_width - static_cast<int>(word) * kBits);
             std::uint64_t opaque = 0, visible = 0;
-            for (int bit = 0; bit < columns; ++bit, pixel += 4) {
-                opaque |= static_cast<std::uint64_t>(pixel[3] == 255) << bit;
-                visible |= static_cast<std::uint64_t>((pixel[0] | pixel[1] | pixel[2] | pixel[3]) != 0) << bit;
-            }
+            if (columns == kBits)
+                measureFullWord(pixel, opaque, visible);
+            else
+                measureWord(pixel, columns, opaque, visible);
+            pixel += static_cast<std::size_t>(columns) * 4;
             m_opaque[rowStart + word] = opaque;
             m_visible[rowStart + word] = visible;
         }
