@@ -139,6 +139,7 @@ void LaunchToFirstFrame(benchmark::State& state)
     double windowMilliseconds = 0;
     double sheetMilliseconds = 0;
     double cpuMilliseconds = 0;
+    double firstLaunchMilliseconds = 0;
     std::size_t textureBytes = 0;
     for (auto _ : state) {
         const bool first = beforeWindow == 0;
@@ -170,8 +171,10 @@ void LaunchToFirstFrame(benchmark::State& state)
         state.SetIterationTime(millisecondsBetween(opened, drawn) / 1000.0);
         windowMilliseconds += millisecondsBetween(opening, opened);
         sheetMilliseconds += millisecondsBetween(opened, launched);
-        if (first)
+        if (first) {
             peak = peakResidentMegabytes();
+            firstLaunchMilliseconds = millisecondsBetween(opened, drawn);
+        }
         textureBytes = runner->getRenderer().getTextures().getUploadedBytes();
         runner.reset();
         SpriteFrameCache::getInstance().removeSpriteFrames();
@@ -186,6 +189,9 @@ void LaunchToFirstFrame(benchmark::State& state)
     state.counters["texture_MB"] = textures;
     if (!firstInProcess)
         return;
+    // The game's launch: every page of its texture storage is fresh memory, which later
+    // launches of the process partly find kept by the allocator.
+    state.counters["first_launch_ms"] = firstLaunchMilliseconds;
     state.counters["rss_before_window_MB"] = beforeWindow;
     state.counters["gl_stack_MB"] = glStack;
     state.counters["rest_MB"] = peak - beforeWindow - glStack - textures;
