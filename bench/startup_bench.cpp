@@ -2,8 +2,15 @@
 // its GL context and the renderer's programs) to the first drawn frame that shows a
 // sprite of every atlas, from the cooked atlases the build writes and from their
 // PNGs, beside a plain decode of the same PNG files one after another with libpng.
-// Opening the window is timed apart ("window_open_ms"): it is the same whatever the
-// atlases are.
+// The first frame is the scene below: one sprite of each whole atlas, seven layers
+// over the whole window (the game's title screen draws fewer). Opening the window is
+// timed apart ("window_open_ms"): it is the same whatever the atlases are.
+//
+// The time is the mean of five launches in one process. The first of them, the only
+// one the game has, is also shown apart ("first_launch_ms"): every page of its 80 MB
+// of texture storage is fresh memory, which the driver clears as it allocates it (a
+// page fault every 4 KB); the later launches find some of that memory still kept by
+// the allocator.
 //
 // The memory of the launch, as resident sets: the process before the window, the
 // GL stack (what opening the window and its context adds: SDL, Mesa, LLVM), the
@@ -189,8 +196,6 @@ void LaunchToFirstFrame(benchmark::State& state)
     state.counters["texture_MB"] = textures;
     if (!firstInProcess)
         return;
-    // The game's launch: every page of its texture storage is fresh memory, which later
-    // launches of the process partly find kept by the allocator.
     state.counters["first_launch_ms"] = firstLaunchMilliseconds;
     state.counters["rss_before_window_MB"] = beforeWindow;
     state.counters["gl_stack_MB"] = glStack;
