@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kBits = 64;
 
-// The opaque and not-clear bits of `columns` pixels (at most 64), one pixel a byte at a time.
+// The opaque and not-clear bits of `columns` pixels (at most 64), a pixel at a time.
 void measureWord(const std::uint8_t* pixel, int columns, std::uint64_t& opaque, std::uint64_t& visible)
 {
     opaque = 0;
@@ -36,7 +36,8 @@ void measureFullWord(const std::uint8_t* pixel, std::uint64_t& opaque, std::uint
         __m128i quads[4];
         for (int i = 0; i < 4; ++i)
             quads[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel + 16 * i));
-        // Each comparison gives a lane of all ones or zeros; packing keeps that, one byte a pixel.
+        // A pixel is a 32-bit lane, its alpha the top byte (x86 is little-endian). Each comparison
+        // gives a lane of all ones or zeros; packing keeps that, one byte a pixel.
         const auto bitsOf = [](__m128i a, __m128i b, __m128i c, __m128i d) {
             const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
             return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(bytes)));
