@@ -19,19 +19,11 @@ namespace engine {
 
 namespace {
 
-static_assert(sizeof(Vertex) == 20 && offsetof(Vertex, color) == 8 && offsetof(Vertex, u) == 12,
-              "the vertex layout the attribute pointers describe");
-
 // Decoding on every core makes the launch atlases ready in the time of the slowest
 // one; decoded pixels waiting for the upload stay below this many images.
 unsigned decodeThreads()
 {
     return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-}
-
-const void* byteOffset(std::size_t bytes)
-{
-    return reinterpret_cast<const void*>(bytes);
 }
 
 // The default program for quads whose colour is all opaque white, as most sprites'
@@ -85,7 +77,8 @@ std::unique_ptr<GLRenderer> GLRenderer::create(const DesktopWindow& window, std:
 }
 
 GLRenderer::GLRenderer(const DesktopWindow& window)
-    : m_window(window), m_gl(window.gl()), m_programs(window.gl()), m_textures(window.gl(), decodeThreads())
+    : m_window(window), m_gl(window.gl()), m_programs(window.gl()), m_textures(window.gl(), decodeThreads()),
+      m_quads(window.gl())
 {
 }
 
@@ -126,7 +119,6 @@ bool GLRenderer::init(std::string& error)
     m_gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
     m_gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
                     indices.data(), GL_STATIC_DRAW);
-    m_gl.GenBuffers(VERTEX_BUFFERS, m_vertexBuffers);
     m_gl.EnableVertexAttribArray(GLProgram::ATTRIBUTE_POSITION);
     m_gl.EnableVertexAttribArray(GLProgram::ATTRIBUTE_COLOR);
     m_gl.EnableVertexAttribArray(GLProgram::ATTRIBUTE_TEX_COORD);
@@ -139,7 +131,6 @@ bool GLRenderer::init(std::string& error)
 
 GLRenderer::~GLRenderer()
 {
-    m_gl.DeleteBuffers(VERTEX_BUFFERS, m_vertexBuffers);
     m_gl.DeleteBuffers(1, &m_indexBuffer);
     m_gl.DeleteTextures(1, &m_whiteTexture);
 }
@@ -183,19 +174,6 @@ const GLShaderProgram& GLRenderer::programFor(const GLProgram* program) const
     return *m_defaultProgram;
 }
 
-void GLRenderer::uploadQuads(const DrawList& list)
-{
-    const std::size_t quads = list.getQuadCount();
-    m_currentVertexBuffer = (m_currentVertexBuffer + 1) % VERTEX_BUFFERS;
-    std::size_t& capacity = m_vertexBufferQuads[m_currentVertexBuffer];
-    m_gl.BindBuffer(GL_ARRAY_BUFFER, m_vertexBuffers[m_currentVertexBuffer]);
-    if (quads > capacity) {
-        capacity = std::max(quads, capacity * 2);
-        m_gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * sizeof(Quad)), nullptr, GL_DYNAMIC_DRAW);
-    }
-    m_gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quads * sizeof(Quad)), list.getQuads());
-}
-
 void GLRenderer::sampleNearest(GLuint texture, bool nearest)
 {
     // Where each pixel centre falls on a texel centre, the nearest texel is what smooth
@@ -217,8 +195,7 @@ void GLRenderer::render(const DrawList& list)
 {
     m_textures.uploadDecoded();
     // The buffers turn, so this one is not the last frame's: it fills while that frame is rasterised.
-    if (list.getQuadCount() > 0)
-        uploadQuads(list);
+    const std::size_t vertexBytes = list.getQuadCount() > 0 ? m_quads.upload(list.getQuads(), list.getQuadCount()) : 0;
     // One frame in flight: the last frame was rasterised while this one was walked.
     // Without the wait, swaps that do not throttle (off screen, no vsync) let a software
     // driver queue hundreds of frames, gigabytes of them. A browser paces its own frames,
@@ -287,13 +264,7 @@ void GLRenderer::render(const DrawList& list)
                         m_programs.use(*command.program);
                     currentProgram = program;
                 }
-                const std::size_t first = firstQuad * sizeof(Quad);
-                m_gl.VertexAttribPointer(GLProgram::ATTRIBUTE_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                                         byteOffset(first + offsetof(Vertex, x)));
-                m_gl.VertexAttribPointer(GLProgram::ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                                         byteOffset(first + offsetof(Vertex, color)));
-                m_gl.VertexAttribPointer(GLProgram::ATTRIBUTE_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                                         byteOffset(first + offsetof(Vertex, u)));
+                m_quads.pointAt(firstQuad);
                 m_gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
                 ++drawCalls;
                 quadsSinceFlush += count;
@@ -318,6 +289,8 @@ void GLRenderer::render(const DrawList& list)
     m_stats.quads += list.getQuadCount();
     m_stats.lastFrameDrawCalls = drawCalls;
     m_stats.lastFrameQuads = list.getQuadCount();
+    m_stats.vertexBytes += vertexBytes;
+    m_stats.lastFrameVertexBytes = vertexBytes;
     m_frameDrawn = true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Renders the director's draw list with OpenGL ES 2.0 (or GL 2.1 with the same shaders).
 //
-// A frame: every texture the list names is uploaded (see TextureUploader), all
-// quads go to one vertex buffer, and each draw-list command becomes one indexed
+// A frame: every texture the list names is uploaded (see TextureUploader), the
+// quads go to the vertex buffers (see QuadBuffers: positions every frame, colours and
+// texture coordinates where they changed), and each draw-list command becomes one indexed
 // draw (more only past MAX_QUADS_PER_DRAW quads). Colours are premultiplied (blend
 // ONE, ONE_MINUS_SRC_ALPHA unless a node asks otherwise; blending off for commands the
 // draw list marks BlendFunc::NONE); commands it marks texelExact sample the nearest
@@ -19,6 +20,7 @@
 
 #include "engine/backends/desktop/GLPrograms.h"
 #include "engine/backends/desktop/GLShaderProgram.h"
+#include "engine/backends/desktop/QuadBuffers.h"
 #include "engine/backends/desktop/TextureUploader.h"
 #include "engine/renderer/DrawList.h"
 #include "engine/renderer/RenderBackend.h"
@@ -36,8 +38,10 @@ struct RenderStats {
     std::uint64_t frames = 0;
     std::uint64_t drawCalls = 0;       // over all frames
     std::uint64_t quads = 0;           // over all frames
+    std::uint64_t vertexBytes = 0;     // sent to the driver, over all frames
     unsigned lastFrameDrawCalls = 0;
     std::size_t lastFrameQuads = 0;
+    std::size_t lastFrameVertexBytes = 0;
 };
 
 class GLRenderer : public RenderBackend {
@@ -74,7 +78,6 @@ private:
     explicit GLRenderer(const DesktopWindow& window);
     bool init(std::string& error);
     void computeProjection(float* matrix) const;
-    void uploadQuads(const DrawList& list);
     const GLShaderProgram& programFor(const GLProgram* program) const;
     // Sets the bound smooth texture's sampling for the next draw.
     void sampleNearest(GLuint texture, bool nearest);
@@ -87,12 +90,7 @@ private:
     std::unique_ptr<GLShaderProgram> m_untintedProgram;
     GLuint m_whiteTexture = 0;
     GLint m_largestTexture = 0;
-    // Frames in flight each have their own vertex buffer: writing into one that a queued
-    // frame still reads would make the driver wait for that frame.
-    static constexpr std::size_t VERTEX_BUFFERS = 3;
-    GLuint m_vertexBuffers[VERTEX_BUFFERS] = {};
-    std::size_t m_vertexBufferQuads[VERTEX_BUFFERS] = {};
-    std::size_t m_currentVertexBuffer = 0;
+    QuadBuffers m_quads;
     GLuint m_indexBuffer = 0;
     std::vector<GLuint> m_sampledNearest; // smooth textures sampled nearest this frame
     RenderStats m_stats;
