@@ -89,11 +89,14 @@ void Bunnymark(benchmark::State& state, bool batched)
     const RenderStats before = runner->getRenderer().getStats();
     for (auto _ : state)
         runner->step(1);
+    // Read before the counters below, whose names the benchmark library allocates.
+    const std::uint64_t allocations = g_allocations.load() - allocationsBefore;
     const RenderStats after = runner->getRenderer().getStats();
     const double frames = static_cast<double>(after.frames - before.frames);
     state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.counters["draws_per_frame"] = static_cast<double>(after.drawCalls - before.drawCalls) / frames;
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - allocationsBefore) / frames;
+    state.counters["vertex_bytes_per_frame"] = static_cast<double>(after.vertexBytes - before.vertexBytes) / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
     runner.reset();
 }
 
