@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace engine {
@@ -13,6 +14,21 @@ namespace {
 const void* byteOffset(std::size_t bytes)
 {
     return reinterpret_cast<const void*>(bytes);
+}
+
+// Bit for bit, word by word: in WebAssembly memcmp stays a call, once a quad.
+template <typename T>
+bool sameBits(const T& a, const T& b)
+{
+    static_assert(sizeof(T) % sizeof(std::uint64_t) == 0, "whole words");
+    std::uint64_t wordsA[sizeof(T) / sizeof(std::uint64_t)];
+    std::uint64_t wordsB[sizeof(T) / sizeof(std::uint64_t)];
+    std::memcpy(wordsA, &a, sizeof(T));
+    std::memcpy(wordsB, &b, sizeof(T));
+    std::uint64_t differ = 0;
+    for (std::size_t i = 0; i < sizeof(T) / sizeof(std::uint64_t); ++i)
+        differ |= wordsA[i] ^ wordsB[i];
+    return differ == 0;
 }
 
 } // namespace
@@ -64,9 +80,9 @@ std::size_t QuadBuffers::upload(const Quad* quads, std::size_t count)
             position.corners[c] = {corners[c].x, corners[c].y};
             look.corners[c] = {corners[c].color, corners[c].u, corners[c].v};
         }
-        // Bit for bit: what the buffer holds is what the vertices say, or it is sent.
+        // What the buffer holds is what the vertices say, or it is sent.
         QuadLook& held = pair.held[i];
-        if (i < pair.heldCount && std::memcmp(&look, &held, sizeof look) == 0)
+        if (i < pair.heldCount && sameBits(look, held))
             continue;
         held = look;
         if (!m_changed.empty() && i - m_changed.back().end < MERGED_GAP)
