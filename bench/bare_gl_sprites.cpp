@@ -2,14 +2,15 @@
 // OpenGL ES 2. N textured, blended 8 x 8 pixel quads of the bunnymark's atlas (its
 // pictures side by side, sprite i showing picture i modulo their count) in a 640 x 480
 // window, moving as the bunnymark's do (whole pixels, bouncing off the edges, fixed
-// 1/60 s steps), sampled at the nearest texel, their
-// vertices written and uploaded every frame, drawn with a static index buffer in draws
-// of 4,096 quads, each flushed at once. Like the engine's renderer it keeps one frame in
-// flight (its next frame's vertices are written while the last is rasterised), which
-// is also what stops an off-screen window from queueing frames without bound.
+// 1/60 s steps), sampled at the nearest texel, their vertices written and uploaded
+// every frame, drawn with a static index buffer in draws of 4,096 quads, each flushed
+// at once. Like the engine's renderer it keeps one frame in flight (its next frame's
+// vertices are written while the last is rasterised), which is also what stops an
+// off-screen window from queueing frames without bound.
 //
-// Plain C++ on SDL2 and GLES 2, no engine code: what any program drawing these sprites
-// could reach on this driver, the bound the engine's sprite path is measured against.
+// Plain C++ on SDL2, libpng and GLES 2, no engine code: what any program drawing these
+// sprites could reach on this driver, the bound the engine's sprite path is measured
+// against.
 //
 //   bare_gl_sprites SPRITES [SECONDS] [ATLAS_PNG]
 // Prints "fps=<rate>" over SECONDS (default 3) after one second of warm-up. Runs off
