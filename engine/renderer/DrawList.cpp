@@ -80,19 +80,20 @@ bool inside(const Bounds& b, const Rect& shown)
            && b.maxY <= shown.origin.y + shown.size.height;
 }
 
-// The area of the quad inside `shown`, clipping its polygon edge by edge; most quads lie
-// wholly inside, and their area is their own.
-float clippedArea(const Quad& quad, const Bounds& bounds, const Rect& shown)
+float areaOf(const Quad& quad)
 {
-    if (inside(bounds, shown)) {
-        float twice = 0;
-        for (int i = 0; i < 4; ++i) {
-            const Vertex& a = quad.corners[kAround[i]];
-            const Vertex& b = quad.corners[kAround[(i + 1) % 4]];
-            twice += a.x * b.y - b.x * a.y;
-        }
-        return std::fabs(twice) * 0.5f;
+    float twice = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Vertex& a = quad.corners[kAround[i]];
+        const Vertex& b = quad.corners[kAround[(i + 1) % 4]];
+        twice += a.x * b.y - b.x * a.y;
     }
+    return std::fabs(twice) * 0.5f;
+}
+
+// The area of a quad that is not wholly inside `shown`, clipping its polygon edge by edge.
+float clippedArea(const Quad& quad, const Rect& shown)
+{
     Vec2 polygon[8], next[8];
     int count = 4;
     for (int i = 0; i < 4; ++i)
@@ -126,6 +127,12 @@ float clippedArea(const Quad& quad, const Bounds& bounds, const Rect& shown)
         twice += a.x * b.y - b.x * a.y;
     }
     return std::fabs(twice) * 0.5f;
+}
+
+// The area of the quad inside `shown`; most quads lie wholly inside, and their area is their own.
+inline float areaInside(const Quad& quad, const Bounds& bounds, const Rect& shown)
+{
+    return inside(bounds, shown) ? areaOf(quad) : clippedArea(quad, shown);
 }
 
 bool isWhole(float value)
@@ -165,7 +172,7 @@ Quad* DrawList::allocateQuads(const Texture2D* texture, const GLProgram* program
             return room;
         }
     }
-    m_commands.push_back(Command{texture, program, blend, m_quadCount, count, false});
+    m_commands.push_back(Command{texture, program, blend, m_quadCount, count});
     Quad* room = m_quads.data() + m_quadCount;
     m_quadCount += count;
     return room;
@@ -189,9 +196,11 @@ void DrawList::finish(const View* view)
 
 void DrawList::finish(const Rect& shown, const Vec2& pixelsPerUnit)
 {
-    if (!s_fullFill)
-        cutFill(shown, pixelsPerUnit);
-    countFill(shown, pixelsPerUnit);
+    if (s_fullFill || !cutFill(shown, pixelsPerUnit))
+        countFill(shown, pixelsPerUnit);
+    m_fillTotal.shaded += m_fill.shaded;
+    m_fillTotal.blended += m_fill.blended;
+    ++m_finishedFrames;
 }
 
 bool DrawList::isOpaque(const Command& command, const Quad& quad) const
@@ -220,26 +229,25 @@ bool DrawList::isOpaque(const Command& command, const Quad& quad) const
                                      static_cast<int>(std::ceil(maxV * height)) + 1);
 }
 
-void DrawList::cutFill(const Rect& shown, const Vec2& pixelsPerUnit)
+bool DrawList::cutFill(const Rect& shown, const Vec2& pixelsPerUnit)
 {
     if (shown.size.width <= 0 || shown.size.height <= 0 || pixelsPerUnit.x <= 0 || pixelsPerUnit.y <= 0)
-        return;
-    // The topmost opaque quad that covers the window hides everything drawn before it.
-    std::size_t first = 0;
-    for (auto command = m_commands.rbegin(); command != m_commands.rend() && first == 0; ++command)
-        for (std::size_t q = command->firstQuad + command->quadCount; q-- > command->firstQuad;)
-            if (covers(m_quads[q], shown) && isOpaque(*command, m_quads[q])) {
-                first = q;
-                break;
-            }
-
+        return false;
+    // One pass over the quads, which a crowd makes too many for the caches, counting the fill
+    // as it goes. What lies under the topmost opaque quad that covers the window is hidden:
+    // it is dropped at the end.
+    const double pixelsPerArea = static_cast<double>(pixelsPerUnit.x) * pixelsPerUnit.y;
+    constexpr std::size_t none = ~std::size_t{0};
+    std::size_t cover = none, coverCommand = 0;
+    m_fill = FillFigures{};
     m_kept.clear();
     std::size_t kept = 0;
     for (const Command& command : m_commands) {
         const std::size_t end = command.firstQuad + command.quadCount;
-        for (std::size_t q = std::max(command.firstQuad, first); q < end; ++q) {
-            Quad quad = m_quads[q];
-            if (!overlaps(boundsOf(quad), shown))
+        for (std::size_t q = command.firstQuad; q < end; ++q) {
+            Quad& quad = m_quads[q];
+            Bounds bounds = boundsOf(quad);
+            if (!overlaps(bounds, shown))
                 continue;
             const bool opaque = isOpaque(command, quad);
             bool texelExact = false, clear = false;
@@ -247,16 +255,41 @@ void DrawList::cutFill(const Rect& shown, const Vec2& pixelsPerUnit)
                 texelExact = fitTexelExact(*command.texture, quad, shown, pixelsPerUnit, clear);
             if (clear)
                 continue;
+            if (texelExact)
+                bounds = boundsOf(quad);
             const BlendFunc blend = opaque ? BlendFunc::NONE : command.blend;
+            const bool square = texelExact && isSquare(quad, shown, pixelsPerUnit);
             if (m_kept.empty() || m_kept.back().texture != command.texture || m_kept.back().program != command.program
-                || m_kept.back().blend != blend || m_kept.back().texelExact != texelExact)
-                m_kept.push_back(Command{command.texture, command.program, blend, kept, 0, texelExact});
+                || m_kept.back().blend != blend || m_kept.back().texelExact != texelExact
+                || m_kept.back().squares != square)
+                m_kept.push_back(Command{command.texture, command.program, blend, kept, 0, texelExact, square});
             ++m_kept.back().quadCount;
-            m_quads[kept++] = quad;
+            if (opaque && covers(quad, shown)) {
+                cover = kept;
+                coverCommand = m_kept.size() - 1;
+            }
+            const double pixels = areaInside(quad, bounds, shown) * pixelsPerArea;
+            m_fill.shaded += pixels;
+            if (blend != BlendFunc::NONE)
+                m_fill.blended += pixels;
+            if (kept != q)
+                m_quads[kept] = quad;
+            ++kept;
         }
     }
     m_commands.swap(m_kept);
     m_quadCount = kept;
+    if (cover == none || cover == 0)
+        return true;
+    m_commands.erase(m_commands.begin(), m_commands.begin() + static_cast<std::ptrdiff_t>(coverCommand));
+    m_commands.front().quadCount -= cover - m_commands.front().firstQuad;
+    for (Command& command : m_commands)
+        command.firstQuad = command.firstQuad < cover ? 0 : command.firstQuad - cover;
+    std::copy(m_quads.begin() + static_cast<std::ptrdiff_t>(cover),
+              m_quads.begin() + static_cast<std::ptrdiff_t>(m_quadCount), m_quads.begin());
+    m_quadCount -= cover;
+    countFill(shown, pixelsPerUnit);
+    return true;
 }
 
 bool DrawList::fitTexelExact(const Texture2D& texture, Quad& quad, const Rect& shown, const Vec2& pixelsPerUnit,
@@ -314,6 +347,20 @@ bool DrawList::fitTexelExact(const Texture2D& texture, Quad& quad, const Rect& s
     return true;
 }
 
+bool DrawList::isSquare(const Quad& quad, const Rect& shown, const Vec2& pixelsPerUnit)
+{
+    // Texel-exact already: axis-aligned, its sides whole pixels long (within rounding, once
+    // shrunk), so sides that differ differ by a pixel or more.
+    const Vertex* c = quad.corners;
+    auto pixelX = [&](float x) { return (x - shown.origin.x) * pixelsPerUnit.x; };
+    auto pixelY = [&](float y) { return (y - shown.origin.y) * pixelsPerUnit.y; };
+    const float width = pixelX(c[1].x) - pixelX(c[0].x);
+    const float height = pixelY(c[2].y) - pixelY(c[0].y);
+    return width > 0.5f && std::fabs(width - height) < 0.5f && width < MAX_SQUARE_SIDE + 0.5f
+           && c[0].color == c[1].color && c[0].color == c[2].color && c[0].color == c[3].color
+           && inside(boundsOf(quad), shown);
+}
+
 void DrawList::countFill(const Rect& shown, const Vec2& pixelsPerUnit)
 {
     m_fill = FillFigures{};
@@ -326,15 +373,12 @@ void DrawList::countFill(const Rect& shown, const Vec2& pixelsPerUnit)
             const Bounds bounds = boundsOf(quad);
             if (!overlaps(bounds, shown))
                 continue;
-            const double pixels = clippedArea(quad, bounds, shown) * pixelsPerArea;
+            const double pixels = areaInside(quad, bounds, shown) * pixelsPerArea;
             m_fill.shaded += pixels;
             if (blends)
                 m_fill.blended += pixels;
         }
     }
-    m_fillTotal.shaded += m_fill.shaded;
-    m_fillTotal.blended += m_fill.blended;
-    ++m_finishedFrames;
 }
 
 } // namespace engine

@@ -16,7 +16,11 @@
 //   texels (a sprite at rest, unscaled, on a pixel) loses its clear margins: its quad
 //   shrinks to the texels that are not clear, one texel around kept, and it is marked
 //   `texelExact`, so that a renderer whose frame is its window may sample the nearest
-//   texel, which smooth sampling at texel centres reads anyway.
+//   texel, which smooth sampling at texel centres reads anyway;
+// - such pictures that are squares of at most MAX_SQUARE_SIDE pixels, one colour at their
+//   corners, unmirrored on screen and wholly inside the window, are gathered in commands
+//   marked `squares`: a renderer may draw each as one point instead of two triangles,
+//   since a point covers the pixels of its square and reads the texels the quad would.
 // Over an opaque source, blending ONE, ONE_MINUS_SRC_ALPHA gives the source exactly;
 // a clear premultiplied source blended changes nothing; and the quads of a shrunk
 // picture interpolate the same texture coordinates at every pixel they keep: the
@@ -51,7 +55,13 @@ public:
         std::size_t quadCount;
         // Every pixel centre of its quads falls on a texel centre, one texel a pixel.
         bool texelExact = false;
+        // Besides, each of its quads is a square as the list's notes say.
+        bool squares = false;
     };
+
+    // The side in frame pixels up to which a texel-exact square is marked: a point spares
+    // the rasteriser a triangle's setup, which only counts for small pictures.
+    static constexpr float MAX_SQUARE_SIDE = 64;
 
     // Forgets the last frame's commands, keeps the memory.
     void clear();
@@ -85,7 +95,10 @@ private:
     // texels; if so, shrinks it to its texels that are not clear, or sets `clear` when none is.
     bool fitTexelExact(const Texture2D& texture, Quad& quad, const Rect& shown, const Vec2& pixelsPerUnit,
                        bool& clear) const;
-    void cutFill(const Rect& shown, const Vec2& pixelsPerUnit);
+    // Whether a texel-exact quad is a square to mark (see above).
+    static bool isSquare(const Quad& quad, const Rect& shown, const Vec2& pixelsPerUnit);
+    // False, with nothing done or counted, for a window of no pixels.
+    bool cutFill(const Rect& shown, const Vec2& pixelsPerUnit);
     void countFill(const Rect& shown, const Vec2& pixelsPerUnit);
 
     std::vector<Quad> m_quads;

@@ -93,6 +93,19 @@ void Sprite::setSpriteFrame(SpriteFrame* frame)
         return;
     assignRetained(m_frame, frame);
     setContentSize(frame->getOriginalSize());
+    placePicture();
+}
+
+void Sprite::setFlippedX(bool flipped)
+{
+    m_flippedX = flipped;
+    placePicture();
+}
+
+void Sprite::setFlippedY(bool flipped)
+{
+    m_flippedY = flipped;
+    placePicture();
 }
 
 void Sprite::setSpriteFrame(const std::string& frameName)
@@ -122,8 +135,10 @@ void Sprite::draw(RenderQueue& queue, const AffineTransform& world) const
     fillQuad(*queue.allocateQuads(getTexture(), m_program, BlendFunc::ALPHA_PREMULTIPLIED, 1), world);
 }
 
-void Sprite::fillQuad(Quad& quad, const AffineTransform& world) const
+void Sprite::placePicture()
 {
+    if (!m_frame)
+        return;
     // The packer may have trimmed the picture: the frame's rectangle sits inside the
     // original size, moved by the offset from the centre. Mirroring mirrors that place
     // across the original size too.
@@ -144,7 +159,7 @@ void Sprite::fillQuad(Quad& quad, const AffineTransform& world) const
     const float height = static_cast<float>(texture->getPixelsHigh());
     const Rect& pixels = m_frame->getRectInPixels();
     // Texture coordinates of the picture's corners: bottom-left, bottom-right, top-left, top-right.
-    Vec2 uv[4];
+    Vec2* uv = m_picture.texCoords;
     if (m_frame->isRotated()) {
         // Packed turned a quarter clockwise: the picture's top edge runs down the region's right side.
         const float u0 = pixels.origin.x / width, u1 = (pixels.origin.x + pixels.size.height) / width;
@@ -169,14 +184,21 @@ void Sprite::fillQuad(Quad& quad, const AffineTransform& world) const
         std::swap(uv[0], uv[2]);
         std::swap(uv[1], uv[3]);
     }
+    m_picture.corners[0] = {left, bottom};
+    m_picture.corners[1] = {right, bottom};
+    m_picture.corners[2] = {left, top};
+    m_picture.corners[3] = {right, top};
+}
+
+void Sprite::fillQuad(Quad& quad, const AffineTransform& world) const
+{
     const std::uint8_t alpha = getDisplayedOpacity();
     const Color3B& colour = getDisplayedColor();
     const Color4B premultiplied(premultiplyAlpha(colour.r, alpha), premultiplyAlpha(colour.g, alpha),
                                 premultiplyAlpha(colour.b, alpha), alpha);
-    const Vec2 corners[4] = {{left, bottom}, {right, bottom}, {left, top}, {right, top}};
     for (int i = 0; i < 4; ++i) {
-        const Vec2 p = world.apply(corners[i]);
-        quad.corners[i] = Vertex{p.x, p.y, premultiplied, uv[i].x, uv[i].y};
+        const Vec2 p = world.apply(m_picture.corners[i]);
+        quad.corners[i] = Vertex{p.x, p.y, premultiplied, m_picture.texCoords[i].x, m_picture.texCoords[i].y};
     }
 }
 

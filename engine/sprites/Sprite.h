@@ -40,9 +40,9 @@ public:
     bool isFrameDisplayed(const SpriteFrame* frame) const { return frame == m_frame; }
     Texture2D* getTexture() const;
 
-    void setFlippedX(bool flipped) { m_flippedX = flipped; }
+    void setFlippedX(bool flipped);
     bool isFlippedX() const { return m_flippedX; }
-    void setFlippedY(bool flipped) { m_flippedY = flipped; }
+    void setFlippedY(bool flipped);
     bool isFlippedY() const { return m_flippedY; }
 
     // The batch node this sprite is drawn through, if its parent is one.
@@ -61,11 +61,20 @@ protected:
 
 private:
     bool initEmpty();
+    void placePicture();
 
     SpriteFrame* m_frame = nullptr;
     GLProgram* m_program = nullptr;
     bool m_flippedX = false;
     bool m_flippedY = false;
+    // The frame's picture in the node's coordinates and its texture coordinates, corner by
+    // corner as a quad orders them: placed when the frame or a mirroring changes, at the
+    // content scale of then, as the content size is, so that drawing only moves it.
+    struct Picture {
+        Vec2 corners[4];
+        Vec2 texCoords[4];
+    };
+    Picture m_picture{};
 };
 
 } // namespace engine

@@ -66,6 +66,12 @@ std::uint64_t columnMask(int from, int to)
 
 } // namespace
 
+std::size_t TextureOpacity::recentSlot(std::uint64_t key)
+{
+    static_assert(kRecentSlots == 16, "four bits of the mixed key");
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 60);
+}
+
 void TextureOpacity::reset(int width, int height)
 {
     m_width = std::max(width, 0);
@@ -75,8 +81,15 @@ void TextureOpacity::reset(int width, int height)
     m_opaque.assign(m_wordsPerRow * static_cast<std::size_t>(m_height), 0);
     m_visible.assign(m_wordsPerRow * static_cast<std::size_t>(m_height), 0);
     m_rowMeasured.assign(static_cast<std::size_t>(m_height), false);
+    forgetAnswers();
+}
+
+void TextureOpacity::forgetAnswers()
+{
     m_answers.clear();
     m_visibleAnswers.clear();
+    m_recentOpaque.fill({});
+    m_recentVisible.fill({});
 }
 
 void TextureOpacity::measureRows(const std::uint8_t* rgba, int firstRow, int rowCount)
@@ -104,8 +117,7 @@ void TextureOpacity::measureRows(const std::uint8_t* rgba, int firstRow, int row
             ++m_measuredRows;
         }
     }
-    m_answers.clear();
-    m_visibleAnswers.clear();
+    forgetAnswers();
 }
 
 bool TextureOpacity::clipMeasured(Bounds& rect, std::uint64_t& key) const
@@ -127,12 +139,14 @@ bool TextureOpacity::isOpaque(int left, int top, int right, int bottom) const
     std::uint64_t key = 0;
     if (!clipMeasured(rect, key))
         return false;
-    const auto known = m_answers.find(key);
-    if (known != m_answers.end())
-        return known->second;
-    const bool opaque = allSet(m_opaque, rect.left, rect.top, rect.right, rect.bottom);
-    m_answers.emplace(key, opaque);
-    return opaque;
+    RecentOpaque& recent = m_recentOpaque[recentSlot(key)];
+    if (recent.key == key)
+        return recent.opaque;
+    auto known = m_answers.find(key);
+    if (known == m_answers.end())
+        known = m_answers.emplace(key, allSet(m_opaque, rect.left, rect.top, rect.right, rect.bottom)).first;
+    recent = {key, known->second};
+    return known->second;
 }
 
 bool TextureOpacity::findVisibleBounds(int left, int top, int right, int bottom, Bounds& bounds) const
@@ -141,6 +155,11 @@ bool TextureOpacity::findVisibleBounds(int left, int top, int right, int bottom,
     std::uint64_t key = 0;
     if (!clipMeasured(rect, key))
         return false;
+    RecentVisible& recent = m_recentVisible[recentSlot(key)];
+    if (recent.key == key) {
+        bounds = recent.bounds;
+        return true;
+    }
     auto known = m_visibleAnswers.find(key);
     if (known == m_visibleAnswers.end()) {
         Bounds found{0, 0, 0, 0};
@@ -149,6 +168,7 @@ bool TextureOpacity::findVisibleBounds(int left, int top, int right, int bottom,
         known = m_visibleAnswers.emplace(key, found).first;
     }
     bounds = known->second;
+    recent = {key, bounds};
     return true;
 }
 

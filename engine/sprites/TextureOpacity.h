@@ -8,6 +8,7 @@
 //
 // Until every row has been measured, no rectangle is opaque.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -46,6 +47,7 @@ private:
     bool anySetInRow(int row, int left, int right) const;
     bool anySetInColumn(int column, int top, int bottom) const;
     bool computeVisibleBounds(int left, int top, int right, int bottom, Bounds& bounds) const;
+    void forgetAnswers();
 
     int m_width = 0;
     int m_height = 0;
@@ -56,6 +58,21 @@ private:
     std::vector<bool> m_rowMeasured;
     mutable std::unordered_map<std::uint64_t, bool> m_answers;
     mutable std::unordered_map<std::uint64_t, Bounds> m_visibleAnswers; // left == right: all clear
+    // The last answers again, each in a slot its rectangle picks: a frame asks about the
+    // same few pictures thousands of times, and a slot is cheaper to look in than a table.
+    static constexpr std::size_t kRecentSlots = 16;
+    static constexpr std::uint64_t kNoRectangle = ~std::uint64_t{0}; // no clipped rectangle's key
+    struct RecentOpaque {
+        std::uint64_t key = kNoRectangle;
+        bool opaque = false;
+    };
+    struct RecentVisible {
+        std::uint64_t key = kNoRectangle;
+        Bounds bounds{};
+    };
+    static std::size_t recentSlot(std::uint64_t key);
+    mutable std::array<RecentOpaque, kRecentSlots> m_recentOpaque{};
+    mutable std::array<RecentVisible, kRecentSlots> m_recentVisible{};
 };
 
 } // namespace engine

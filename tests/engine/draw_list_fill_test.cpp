@@ -262,3 +262,87 @@ TEST_F(DrawListFill, TheFullFillKeepsEveryQuadAsWalked)
     EXPECT_EQ(list.getCommands()[1].blend, BlendFunc::ALPHA_PREMULTIPLIED);
     EXPECT_DOUBLE_EQ(list.getFill().blended, 256);
 }
+
+TEST_F(DrawListFill, SmallUnmirroredSquaresInsideTheWindowAreMarkedSquares)
+{
+    // 64 x 64 texels, every one visible, so nothing shrinks: a quad of n x n pixels at one
+    // texel a pixel spans n / 2 units and n / 64 of the texture.
+    Picture picture(64, 64);
+    picture.set(0, 0, 128);
+    const Texture2D* texture = measured(picture);
+    auto square = [](float left, float bottom, float pixels) {
+        return makeQuad(left, bottom, left + pixels / 2, bottom + pixels / 2, 0, 0, pixels / 64, pixels / 64);
+    };
+    Quad tinted = square(10, 10, 8);
+    tinted.corners[3].color = Color4B(255, 0, 0, 255);
+    Quad mirrored = square(10, 10, 8);
+    std::swap(mirrored.corners[0].x, mirrored.corners[1].x);
+    std::swap(mirrored.corners[2].x, mirrored.corners[3].x);
+    Quad flippedTexels = square(10, 10, 8);
+    std::swap(flippedTexels.corners[0].u, flippedTexels.corners[1].u);
+    std::swap(flippedTexels.corners[2].u, flippedTexels.corners[3].u);
+    struct Case {
+        const char* name;
+        Quad quad;
+        bool texelExact, squares;
+    };
+    const Case cases[] = {
+        {"8 pixels", square(10, 10, 8), true, true},
+        {"1 pixel", square(10, 10, 1), true, true},
+        {"64 pixels", square(10, 10, 64), true, true},
+        {"texels mirrored", flippedTexels, true, true},
+        {"at the window's corner", square(0, 0, 8), true, true},
+        {"8 x 6 pixels", makeQuad(10, 10, 14, 13, 0, 0, 8 / 64.0f, 6 / 64.0f), true, false},
+        {"a corner of another colour", tinted, true, false},
+        {"mirrored on screen", mirrored, true, false},
+        {"half out of the window", square(-2, 10, 8), true, false},
+        {"scaled up", makeQuad(10, 10, 18, 18, 0, 0, 8 / 64.0f, 8 / 64.0f), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.clear();
+        add(texture, c.quad);
+        finish();
+        ASSERT_EQ(list.getCommands().size(), 1u);
+        EXPECT_EQ(list.getCommands()[0].texelExact, c.texelExact);
+        EXPECT_EQ(list.getCommands()[0].squares, c.squares);
+    }
+
+    // A larger square is left to the triangles, and a run of squares is split where one is not.
+    list.clear();
+    Picture large(128, 128);
+    large.set(0, 0, 128);
+    add(measured(large), makeQuad(10, 10, 42.5f, 42.5f, 0, 0, 65 / 128.0f, 65 / 128.0f));
+    add(texture, square(10, 10, 8));
+    add(texture, square(20, 10, 8));
+    add(texture, makeQuad(30, 10, 34, 13, 0, 0, 8 / 64.0f, 6 / 64.0f));
+    add(texture, square(40, 10, 8));
+    finish();
+    ASSERT_EQ(list.getCommands().size(), 4u);
+    const bool squares[] = {false, true, false, true};
+    const std::size_t counts[] = {1, 2, 1, 1};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(list.getCommands()[i].squares, squares[i]) << i;
+        EXPECT_EQ(list.getCommands()[i].quadCount, counts[i]) << i;
+    }
+}
+
+TEST_F(DrawListFill, WhatLiesUnderTheLastOpaqueWindowCoverIsDroppedFromTheRightCommand)
+{
+    // Two covers in one texture's run: everything before the second goes, its own command
+    // keeping it and what follows.
+    add(nullptr, makeQuad(0, 0, 100, 50, 0, 0, 0, 0));
+    add(nullptr, makeQuad(10, 10, 20, 20, 0, 0, 0, 0, 128));
+    add(nullptr, makeQuad(0, 0, 100, 50, 0, 0, 0, 0));
+    add(nullptr, makeQuad(30, 10, 40, 20, 0, 0, 0, 0));
+    add(nullptr, makeQuad(30, 10, 40, 20, 0, 0, 0, 0, 128));
+    finish();
+    ASSERT_EQ(list.getQuadCount(), 3u);
+    ASSERT_EQ(list.getCommands().size(), 2u);
+    EXPECT_EQ(list.getCommands()[0].firstQuad, 0u);
+    EXPECT_EQ(list.getCommands()[0].quadCount, 2u);
+    EXPECT_EQ(list.getCommands()[1].firstQuad, 2u);
+    EXPECT_EQ(list.getQuads()[1].corners[0].x, 30);
+    EXPECT_DOUBLE_EQ(list.getFill().shaded, 20000 + 400 + 400);
+    EXPECT_DOUBLE_EQ(list.getFill().blended, 400);
+}

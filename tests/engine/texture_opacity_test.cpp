@@ -91,4 +91,30 @@ TEST(TextureOpacity, AClearTextureHasNothingVisible)
     EXPECT_FALSE(opacity.isOpaque(0, 0, 1, 1));
 }
 
+TEST(TextureOpacity, RememberedAnswersStayTrueAcrossManyRectanglesAndNewPixels)
+{
+    // One clear texel in column 40 of row 1. Every single-texel rectangle of the texture,
+    // asked twice over in turn, far more than the answers kept at hand: each answer is its own.
+    std::vector<std::uint8_t> rgba = filled(255);
+    setTexel(rgba, 40, 1, 0, 0, 0, 0);
+    TextureOpacity opacity = measure(rgba);
+    for (int pass = 0; pass < 2; ++pass)
+        for (int row = 0; row < kHeight; ++row)
+            for (int column = 0; column < kWidth; ++column) {
+                const bool clear = column == 40 && row == 1;
+                TextureOpacity::Bounds bounds{};
+                ASSERT_TRUE(opacity.findVisibleBounds(column, row, column + 1, row + 1, bounds));
+                ASSERT_EQ(bounds.left == bounds.right, clear) << column << ", " << row;
+                ASSERT_EQ(opacity.isOpaque(column, row, column + 1, row + 1), !clear) << column << ", " << row;
+            }
+
+    // The row measured again with the texel opaque: what was known of it is forgotten.
+    setTexel(rgba, 40, 1, 255, 255, 255, 255);
+    opacity.measureRows(rgba.data() + static_cast<std::size_t>(kWidth) * 4, 1, 1);
+    TextureOpacity::Bounds bounds{};
+    ASSERT_TRUE(opacity.findVisibleBounds(40, 1, 41, 2, bounds));
+    EXPECT_EQ(bounds.right, 41);
+    EXPECT_TRUE(opacity.isOpaque(40, 1, 41, 2));
+}
+
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "engine/backends/desktop/DesktopWindow.h"
 #include "engine/backends/desktop/Letterbox.h"
-#include "engine/renderer/DefaultShaders.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
@@ -26,45 +25,10 @@ unsigned decodeThreads()
     return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
 }
 
-// The default program for quads whose colour is all opaque white, as most sprites'
-// is: the texel unchanged. Multiplying by the interpolated colour is a quarter of a
-// software rasteriser's time for small sprites.
-const char* const UNTINTED_VERTEX = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-uniform mat4 u_MVPMatrix;
-#ifdef GL_ES
-varying mediump vec2 v_texCoord;
-#else
-varying vec2 v_texCoord;
-#endif
-void main()
-{
-    gl_Position = u_MVPMatrix * a_position;
-    v_texCoord = a_texCoord;
-}
-)";
-
-const char* const UNTINTED_FRAGMENT = R"(
-#ifdef GL_ES
-precision mediump float;
-#endif
-varying vec2 v_texCoord;
-uniform sampler2D u_texture;
-void main()
-{
-    gl_FragColor = texture2D(u_texture, v_texCoord);
-}
-)";
-
-bool untinted(const Quad* quads, std::size_t count)
-{
-    for (const Quad* quad = quads; quad != quads + count; ++quad)
-        for (const Vertex& corner : quad->corners)
-            if (corner.color != Color4B::WHITE)
-                return false;
-    return true;
-}
+// Desktop OpenGL's switches for sizes and texture coordinates from the vertex program,
+// which OpenGL ES always has on.
+constexpr GLenum GL_VERTEX_PROGRAM_POINT_SIZE = 0x8642;
+constexpr GLenum GL_POINT_SPRITE = 0x8861;
 
 } // namespace
 
@@ -84,16 +48,15 @@ GLRenderer::GLRenderer(const DesktopWindow& window)
 
 bool GLRenderer::init(std::string& error)
 {
-    m_defaultProgram = GLShaderProgram::build(m_gl, DefaultShaders::SPRITE_VERTEX,
-                                              DefaultShaders::SPRITE_FRAGMENT, error);
-    if (!m_defaultProgram) {
-        error = "the built-in program does not build: " + error;
+    if (!m_sprites.build(m_gl, error))
         return false;
-    }
-    m_untintedProgram = GLShaderProgram::build(m_gl, UNTINTED_VERTEX, UNTINTED_FRAGMENT, error);
-    if (!m_untintedProgram) {
-        error = "the built-in untinted program does not build: " + error;
-        return false;
+    GLfloat pointSizes[2] = {0, 0};
+    m_gl.GetFloatv(GL_ALIASED_POINT_SIZE_RANGE, pointSizes);
+    m_pointsFitSquares = pointSizes[1] >= static_cast<GLfloat>(DrawList::MAX_SQUARE_SIDE);
+    m_squaresAsPoints = m_pointsFitSquares;
+    if (!m_window.isGLES()) {
+        m_gl.Enable(GL_VERTEX_PROGRAM_POINT_SIZE);
+        m_gl.Enable(GL_POINT_SPRITE);
     }
     // Pictures wider or taller than the driver's largest texture are refused from their header.
     m_gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &m_largestTexture);
@@ -140,7 +103,7 @@ bool GLRenderer::takeDrawnFrame()
     return std::exchange(m_frameDrawn, false);
 }
 
-void GLRenderer::computeProjection(float* matrix) const
+float GLRenderer::computeProjection(float* matrix) const
 {
     // Window point (design units) -> frame pixel -> clip space, with the policy's bars centred.
     const View* view = Director::getInstance()->getOpenGLView();
@@ -163,6 +126,7 @@ void GLRenderer::computeProjection(float* matrix) const
     matrix[12] = 2 * offsetX / frame.width - 1;
     matrix[13] = 2 * offsetY / frame.height - 1;
     matrix[15] = 1;
+    return scaleX;
 }
 
 const GLShaderProgram& GLRenderer::programFor(const GLProgram* program) const
@@ -171,7 +135,7 @@ const GLShaderProgram& GLRenderer::programFor(const GLProgram* program) const
     if (program)
         if (const GLShaderProgram* linked = m_programs.find(*program))
             return *linked;
-    return *m_defaultProgram;
+    return m_sprites.getDefault();
 }
 
 void GLRenderer::sampleNearest(GLuint texture, bool nearest)
@@ -216,16 +180,20 @@ void GLRenderer::render(const DrawList& list)
                   static_cast<GLsizei>(std::lround(picture.size.height)));
 
     unsigned drawCalls = 0;
+    std::size_t points = 0;
     std::size_t quadsSinceFlush = 0;
     if (list.getQuadCount() > 0) {
         m_gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
         float projection[16];
-        computeProjection(projection);
+        const float pixelsPerUnit = computeProjection(projection);
+        // Pixels and texels keep to each other only where the frame fills the window one to one.
+        const bool oneToOne = picture.size.width == frameSize.width && picture.size.height == frameSize.height;
         const GLShaderProgram* currentProgram = nullptr;
         GLuint currentTexture = 0;
         BlendFunc currentBlend{0, 0};
         m_gl.Enable(GL_BLEND);
         bool blending = true;
+        bool drawingPoints = false;
         for (const DrawList::Command& command : list.getCommands()) {
             // A texture still being decoded is waited for here, the draws before it flushed to the rasteriser.
             const GLuint texture = command.texture ? m_textures.drawableHandle(*command.texture) : m_whiteTexture;
@@ -237,8 +205,7 @@ void GLRenderer::render(const DrawList& list)
                 currentTexture = texture;
             }
             if (command.texture && command.texture->isAntiAliased())
-                sampleNearest(texture, command.texelExact && picture.size.width == frameSize.width
-                                           && picture.size.height == frameSize.height);
+                sampleNearest(texture, command.texelExact && oneToOne);
             // Opaque pictures skip the read of the frame that blending costs.
             const bool blends = command.blend != BlendFunc::NONE;
             if (blends != blending) {
@@ -252,20 +219,37 @@ void GLRenderer::render(const DrawList& list)
                 m_gl.BlendFunc(command.blend.source, command.blend.destination);
                 currentBlend = command.blend;
             }
+            const bool asPoints = command.squares && oneToOne && m_squaresAsPoints && !command.program;
+            if (asPoints != drawingPoints) {
+                for (const GLuint attribute :
+                     {SpritePrograms::ATTRIBUTE_OPPOSITE_CORNER, SpritePrograms::ATTRIBUTE_OPPOSITE_TEX_COORD}) {
+                    if (asPoints)
+                        m_gl.EnableVertexAttribArray(attribute);
+                    else
+                        m_gl.DisableVertexAttribArray(attribute);
+                }
+                drawingPoints = asPoints;
+            }
             for (std::size_t done = 0; done < command.quadCount; done += MAX_QUADS_PER_DRAW) {
                 const std::size_t count = std::min(MAX_QUADS_PER_DRAW, command.quadCount - done);
                 const std::size_t firstQuad = command.firstQuad + done;
                 const GLShaderProgram* program = &commandProgram;
-                if (program == m_defaultProgram.get() && untinted(list.getQuads() + firstQuad, count))
-                    program = m_untintedProgram.get();
+                if (program == &m_sprites.getDefault())
+                    program = &m_sprites.get(asPoints, m_quads.anyTinted(firstQuad, count));
                 if (program != currentProgram) {
-                    program->use(projection);
-                    if (program == &commandProgram && program != m_defaultProgram.get())
+                    program->use(projection, pixelsPerUnit);
+                    if (program == &commandProgram && program != &m_sprites.getDefault())
                         m_programs.use(*command.program);
                     currentProgram = program;
                 }
-                m_quads.pointAt(firstQuad);
-                m_gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
+                if (asPoints) {
+                    m_quads.pointAtSquares(firstQuad);
+                    m_gl.DrawArrays(GL_POINTS, 0, static_cast<GLsizei>(count));
+                    points += count;
+                } else {
+                    m_quads.pointAt(firstQuad);
+                    m_gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
+                }
                 ++drawCalls;
                 quadsSinceFlush += count;
                 if (quadsSinceFlush >= MAX_QUADS_PER_DRAW) {
@@ -273,6 +257,10 @@ void GLRenderer::render(const DrawList& list)
                     quadsSinceFlush = 0;
                 }
             }
+        }
+        if (drawingPoints) {
+            m_gl.DisableVertexAttribArray(SpritePrograms::ATTRIBUTE_OPPOSITE_CORNER);
+            m_gl.DisableVertexAttribArray(SpritePrograms::ATTRIBUTE_OPPOSITE_TEX_COORD);
         }
     }
     for (const GLuint texture : m_sampledNearest) {
@@ -289,6 +277,7 @@ void GLRenderer::render(const DrawList& list)
     m_stats.quads += list.getQuadCount();
     m_stats.lastFrameDrawCalls = drawCalls;
     m_stats.lastFrameQuads = list.getQuadCount();
+    m_stats.lastFramePoints = points;
     m_stats.vertexBytes += vertexBytes;
     m_stats.lastFrameVertexBytes = vertexBytes;
     m_frameDrawn = true;

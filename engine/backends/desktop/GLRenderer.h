@@ -9,7 +9,9 @@
 // draw list marks BlendFunc::NONE); commands it marks texelExact sample the nearest
 // texel while the frame fills the window one to one; untextured quads draw
 // with a 1x1 white texture, and a draw whose quads are all opaque white (untinted
-// sprites) with a program that leaves the colour out. The projection maps the
+// sprites) with a program that leaves the colour out (see SpritePrograms). Commands
+// the draw list marks `squares` draw one point a quad while the frame fills the window
+// one to one and the driver's points are large enough. The projection maps the
 // window's design units onto the frame as the view's policy places them. Once the
 // scene stops growing, a frame allocates nothing.
 //
@@ -21,6 +23,7 @@
 #include "engine/backends/desktop/GLPrograms.h"
 #include "engine/backends/desktop/GLShaderProgram.h"
 #include "engine/backends/desktop/QuadBuffers.h"
+#include "engine/backends/desktop/SpritePrograms.h"
 #include "engine/backends/desktop/TextureUploader.h"
 #include "engine/renderer/DrawList.h"
 #include "engine/renderer/RenderBackend.h"
@@ -41,6 +44,7 @@ struct RenderStats {
     std::uint64_t vertexBytes = 0;     // sent to the driver, over all frames
     unsigned lastFrameDrawCalls = 0;
     std::size_t lastFrameQuads = 0;
+    std::size_t lastFramePoints = 0;   // of its quads, those drawn as points
     std::size_t lastFrameVertexBytes = 0;
 };
 
@@ -71,13 +75,18 @@ public:
     // The driver's largest texture side in pixels; 0 when the driver did not say.
     int getLargestTextureSide() const { return m_largestTexture; }
     GLPrograms& getPrograms() { return m_programs; }
+    // Squares as points where the driver allows (the default), or every quad as two
+    // triangles, for comparisons: the pixels are the same.
+    void setSquaresAsPoints(bool points) { m_squaresAsPoints = points && m_pointsFitSquares; }
+    bool isDrawingSquaresAsPoints() const { return m_squaresAsPoints; }
     // The renderer with its texture loader and program linker, for the install.
     BackendParts getBackendParts() { return {this, &m_textures, &m_programs}; }
 
 private:
     explicit GLRenderer(const DesktopWindow& window);
     bool init(std::string& error);
-    void computeProjection(float* matrix) const;
+    // Returns the frame pixels a design unit spans across.
+    float computeProjection(float* matrix) const;
     const GLShaderProgram& programFor(const GLProgram* program) const;
     // Sets the bound smooth texture's sampling for the next draw.
     void sampleNearest(GLuint texture, bool nearest);
@@ -86,8 +95,7 @@ private:
     const GLFunctions& m_gl;
     GLPrograms m_programs;
     TextureUploader m_textures;
-    std::unique_ptr<GLShaderProgram> m_defaultProgram;
-    std::unique_ptr<GLShaderProgram> m_untintedProgram;
+    SpritePrograms m_sprites;
     GLuint m_whiteTexture = 0;
     GLint m_largestTexture = 0;
     QuadBuffers m_quads;
@@ -95,6 +103,8 @@ private:
     std::vector<GLuint> m_sampledNearest; // smooth textures sampled nearest this frame
     RenderStats m_stats;
     bool m_frameDrawn = false;
+    bool m_pointsFitSquares = false; // the driver's points reach DrawList::MAX_SQUARE_SIDE
+    bool m_squaresAsPoints = false;
 };
 
 } // namespace engine

@@ -77,6 +77,7 @@ std::unique_ptr<GLShaderProgram> GLShaderProgram::build(const GLFunctions& gl, c
         return nullptr;
     }
     program->m_projectionLocation = gl.GetUniformLocation(name, "u_MVPMatrix");
+    program->m_pixelsPerUnitLocation = gl.GetUniformLocation(name, "u_pixelsPerUnit");
     program->m_textureLocation = gl.GetUniformLocation(name, "u_texture");
     return program;
 }
@@ -87,11 +88,13 @@ GLShaderProgram::~GLShaderProgram()
         m_gl.DeleteProgram(m_program);
 }
 
-void GLShaderProgram::use(const float* projection) const
+void GLShaderProgram::use(const float* projection, float pixelsPerUnit) const
 {
     m_gl.UseProgram(m_program);
     if (m_projectionLocation >= 0)
         m_gl.UniformMatrix4fv(m_projectionLocation, 1, GL_FALSE, projection);
+    if (m_pixelsPerUnitLocation >= 0)
+        m_gl.Uniform1f(m_pixelsPerUnitLocation, pixelsPerUnit);
     if (m_textureLocation >= 0)
         m_gl.Uniform1i(m_textureLocation, 0);
 }

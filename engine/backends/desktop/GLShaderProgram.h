@@ -2,8 +2,8 @@
 // A linked GL program from vertex and fragment source text, with attributes bound
 // to locations before linking (the engine's standard ones, "a_position",
 // "a_color" and "a_texCoord", unless others are given), and the uniforms the
-// renderer sets: "u_MVPMatrix" (window design units to clip space) and
-// "u_texture" (texture unit 0).
+// renderer sets: "u_MVPMatrix" (window design units to clip space), "u_pixelsPerUnit"
+// (the frame pixels a design unit spans across) and "u_texture" (texture unit 0).
 // The sources carry no #version line, so they compile as GLSL ES 1.00 and GLSL 1.20.
 
 #include "engine/backends/desktop/GLFunctions.h"
@@ -28,8 +28,8 @@ public:
     GLShaderProgram& operator=(const GLShaderProgram&) = delete;
     ~GLShaderProgram();
 
-    // Makes it current and sets the projection (a column-major 4x4 matrix).
-    void use(const float* projection) const;
+    // Makes it current and sets the projection (a column-major 4x4 matrix) and the pixel scale.
+    void use(const float* projection, float pixelsPerUnit) const;
     GLuint getName() const { return m_program; }
     // -1 when the program has no such uniform.
     GLint getUniformLocation(const std::string& name) const { return m_gl.GetUniformLocation(m_program, name.c_str()); }
@@ -40,6 +40,7 @@ private:
     const GLFunctions& m_gl;
     GLuint m_program = 0;
     GLint m_projectionLocation = -1;
+    GLint m_pixelsPerUnitLocation = -1;
     GLint m_textureLocation = -1;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/backends/desktop/QuadBuffers.h"
 
+#include "engine/backends/desktop/SpritePrograms.h"
 #include "engine/renderer/GLProgram.h"
 
 #include <algorithm>
@@ -70,16 +71,24 @@ std::size_t QuadBuffers::upload(const Quad* quads, std::size_t count)
         reserve(pair, count);
     if (m_positions.size() < count)
         m_positions.resize(pair.capacity);
+    if (m_tintedBefore.size() < count + 1)
+        m_tintedBefore.resize(pair.capacity + 1);
 
     m_changed.clear();
+    std::uint32_t tinted = 0;
+    m_tintedBefore[0] = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const Vertex* corners = quads[i].corners;
         QuadPosition& position = m_positions[i];
         QuadLook look;
+        bool white = true;
         for (int c = 0; c < 4; ++c) {
             position.corners[c] = {corners[c].x, corners[c].y};
             look.corners[c] = {corners[c].color, corners[c].u, corners[c].v};
+            white &= corners[c].color == Color4B::WHITE;
         }
+        tinted += white ? 0 : 1;
+        m_tintedBefore[i + 1] = tinted;
         // What the buffer holds is what the vertices say, or it is sent.
         QuadLook& held = pair.held[i];
         if (i < pair.heldCount && sameBits(look, held))
@@ -120,6 +129,26 @@ void QuadBuffers::pointAt(std::size_t firstQuad) const
                              byteOffset(looks + offsetof(Look, color)));
     m_gl.VertexAttribPointer(GLProgram::ATTRIBUTE_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(Look),
                              byteOffset(looks + offsetof(Look, u)));
+}
+
+void QuadBuffers::pointAtSquares(std::size_t firstQuad) const
+{
+    constexpr std::size_t topRight = 3;
+    const Pair& pair = m_pairs[m_current];
+    m_gl.BindBuffer(GL_ARRAY_BUFFER, pair.positions);
+    const std::size_t positions = firstQuad * sizeof(QuadPosition);
+    m_gl.VertexAttribPointer(GLProgram::ATTRIBUTE_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(QuadPosition),
+                             byteOffset(positions));
+    m_gl.VertexAttribPointer(SpritePrograms::ATTRIBUTE_OPPOSITE_CORNER, 2, GL_FLOAT, GL_FALSE, sizeof(QuadPosition),
+                             byteOffset(positions + topRight * sizeof(Corner)));
+    m_gl.BindBuffer(GL_ARRAY_BUFFER, pair.looks);
+    const std::size_t looks = firstQuad * sizeof(QuadLook);
+    m_gl.VertexAttribPointer(GLProgram::ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadLook),
+                             byteOffset(looks + offsetof(Look, color)));
+    m_gl.VertexAttribPointer(GLProgram::ATTRIBUTE_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(QuadLook),
+                             byteOffset(looks + offsetof(Look, u)));
+    m_gl.VertexAttribPointer(SpritePrograms::ATTRIBUTE_OPPOSITE_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(QuadLook),
+                             byteOffset(looks + topRight * sizeof(Look) + offsetof(Look, u)));
 }
 
 } // namespace engine

@@ -16,6 +16,7 @@
 #include "engine/renderer/RenderTypes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -36,9 +37,19 @@ public:
 
     // Puts a frame's quads into the next pair of buffers; returns the bytes it sent.
     std::size_t upload(const Quad* quads, std::size_t count);
+    // Whether any of the last upload's quads [first, first + count) has a corner whose colour
+    // is not opaque white.
+    bool anyTinted(std::size_t first, std::size_t count) const
+    {
+        return m_tintedBefore[first + count] != m_tintedBefore[first];
+    }
     // Points the standard attributes at the last upload's quads from `firstQuad` on.
     // Leaves GL_ARRAY_BUFFER bound to one of them.
     void pointAt(std::size_t firstQuad) const;
+    // The same for drawing the quads from `firstQuad` on as points, one a quad: the standard
+    // attributes read each quad's bottom-left corner, SpritePrograms' opposite ones its
+    // top-right corner.
+    void pointAtSquares(std::size_t firstQuad) const;
 
 private:
     struct Corner {
@@ -75,6 +86,7 @@ private:
     std::size_t m_current = 0;
     std::vector<QuadPosition> m_positions; // the frame's positions as they are sent
     std::vector<QuadRange> m_changed;      // the frame's quads whose looks are sent
+    std::vector<std::uint32_t> m_tintedBefore; // [i]: the tinted quads before quad i, as uploaded
 };
 
 } // namespace engine
