@@ -47,6 +47,8 @@ std::unique_ptr<BunnyField> BunnyField::start(std::size_t count, bool batched)
 
 void BunnyField::move(float seconds)
 {
+    if (!m_moving)
+        return;
     for (Bunny& bunny : m_bunnies) {
         Vec2 p = bunny.position + bunny.velocity * seconds;
         if (p.x < 0 || p.x > 316) {
@@ -58,6 +60,8 @@ void BunnyField::move(float seconds)
             p.y = std::clamp(p.y, 0.0f, 236.0f);
         }
         bunny.position = p;
-        bunny.sprite->setPosition(std::round(p.x * 2) / 2, std::round(p.y * 2) / 2);
+        // Whole pixels. p is never negative, so rounding half up is std::round, without the
+        // call WebAssembly makes of it.
+        bunny.sprite->setPosition(std::floor(p.x * 2 + 0.5f) / 2, std::floor(p.y * 2 + 0.5f) / 2);
     }
 }

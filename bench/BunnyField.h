@@ -25,6 +25,9 @@ public:
     BunnyField(const BunnyField&) = delete;
     BunnyField& operator=(const BunnyField&) = delete;
 
+    // Still, every frame draws the same picture (for comparing two ways of drawing it).
+    void setMoving(bool moving) { m_moving = moving; }
+
 private:
     struct Bunny {
         engine::Sprite* sprite;
@@ -36,4 +39,5 @@ private:
     void move(float seconds);
 
     std::vector<Bunny> m_bunnies;
+    bool m_moving = true;
 };

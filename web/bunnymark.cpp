@@ -1,6 +1,8 @@
 // The bunnymark in a web page (bunnymark.html?count=N): the native benchmark's
 // scene (bench/BunnyField.h) in a 640 x 480 canvas, drawn once per browser frame.
-// window.bunnymark = {fps: frames drawn in the last second, frames: frames drawn in all}.
+// window.bunnymark = {fps: frames drawn in the last second, frames: frames drawn in all,
+// points: the sprites the last frame drew as points}. With --still the sprites stay
+// where they start; with --triangles every sprite is drawn as two triangles.
 
 #include "bench/BunnyField.h"
 
@@ -35,6 +37,14 @@ std::size_t countOf(int argc, char** argv)
     return kDefaultCount;
 }
 
+bool hasFlag(int argc, char** argv, const std::string& flag)
+{
+    for (int i = 1; i < argc; ++i)
+        if (argv[i] == flag)
+            return true;
+    return false;
+}
+
 struct Bench {
     std::unique_ptr<engine::DesktopRunner> runner;
     std::unique_ptr<BunnyField> field;
@@ -44,7 +54,8 @@ struct Bench {
 
 void countFrame(Bench& bench)
 {
-    const std::uint64_t frames = bench.runner->getRenderer().getStats().frames;
+    const engine::RenderStats& stats = bench.runner->getRenderer().getStats();
+    const std::uint64_t frames = stats.frames;
     const auto now = std::chrono::steady_clock::now();
     for (std::uint64_t i = bench.lastFrames; i < frames; ++i)
         bench.frameTimes.push_back(now);
@@ -52,7 +63,8 @@ void countFrame(Bench& bench)
     while (!bench.frameTimes.empty() && bench.frameTimes.front() <= now - std::chrono::seconds(1))
         bench.frameTimes.pop_front();
     engine::WebPage::setGlobal("bunnymark", "{\"fps\":" + std::to_string(bench.frameTimes.size())
-                                                + ",\"frames\":" + std::to_string(frames) + "}");
+                                                + ",\"frames\":" + std::to_string(frames) + ",\"points\":"
+                                                + std::to_string(stats.lastFramePoints) + "}");
 }
 
 } // namespace
@@ -68,7 +80,9 @@ int main(int argc, char** argv)
         return 1;
     }
     engine::FileUtils::getInstance().setResourceRoot("/bench/");
+    bench.runner->getRenderer().setSquaresAsPoints(!hasFlag(argc, argv, "--triangles"));
     bench.field = BunnyField::start(countOf(argc, argv), true);
+    bench.field->setMoving(!hasFlag(argc, argv, "--still"));
     engine::WebFrameLoop::start(*bench.runner, {}, [] { countFrame(bench); });
     return 0;
 }

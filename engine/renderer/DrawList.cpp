@@ -135,6 +135,33 @@ inline float areaInside(const Quad& quad, const Bounds& bounds, const Rect& show
     return inside(bounds, shown) ? areaOf(quad) : clippedArea(quad, shown);
 }
 
+// The bounds of a quad whose corners are an upright rectangle.
+Bounds uprightBounds(const Quad& quad)
+{
+    const Vertex* c = quad.corners;
+    return {std::min(c[0].x, c[1].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[1].x), std::max(c[0].y, c[2].y)};
+}
+
+bool sameColor(const Color4B& a, const Color4B& b)
+{
+    std::uint32_t wordA, wordB;
+    std::memcpy(&wordA, &a, sizeof wordA);
+    std::memcpy(&wordB, &b, sizeof wordB);
+    return wordA == wordB;
+}
+
+// Whether a texel-exact quad (upright, its sides whole pixels long) wholly inside the window
+// is a square to mark: sides that differ differ by a pixel or more, within rounding once shrunk.
+bool isSquare(const Quad& quad, const Bounds& bounds, const Vec2& pixelsPerUnit)
+{
+    const Vertex* c = quad.corners;
+    const float width = (bounds.maxX - bounds.minX) * pixelsPerUnit.x;
+    const float height = (bounds.maxY - bounds.minY) * pixelsPerUnit.y;
+    return c[0].x < c[1].x && c[0].y < c[2].y && std::fabs(width - height) < 0.5f
+           && width < DrawList::MAX_SQUARE_SIDE + 0.5f && sameColor(c[0].color, c[1].color)
+           && sameColor(c[0].color, c[2].color) && sameColor(c[0].color, c[3].color);
+}
+
 bool isWhole(float value)
 {
     return std::floor(value) == value;
@@ -176,6 +203,18 @@ Quad* DrawList::allocateQuads(const Texture2D* texture, const GLProgram* program
     Quad* room = m_quads.data() + m_quadCount;
     m_quadCount += count;
     return room;
+}
+
+void DrawList::giveBackQuads(std::size_t count)
+{
+    if (count == 0 || m_commands.empty())
+        return;
+    Command& last = m_commands.back();
+    count = std::min(count, last.quadCount);
+    last.quadCount -= count;
+    m_quadCount -= count;
+    if (last.quadCount == 0)
+        m_commands.pop_back();
 }
 
 void DrawList::finish(const View* view)
@@ -256,9 +295,10 @@ bool DrawList::cutFill(const Rect& shown, const Vec2& pixelsPerUnit)
             if (clear)
                 continue;
             if (texelExact)
-                bounds = boundsOf(quad);
+                bounds = uprightBounds(quad); // it may have shrunk
+            const bool wholly = inside(bounds, shown);
             const BlendFunc blend = opaque ? BlendFunc::NONE : command.blend;
-            const bool square = texelExact && isSquare(quad, shown, pixelsPerUnit);
+            const bool square = texelExact && wholly && isSquare(quad, bounds, pixelsPerUnit);
             if (m_kept.empty() || m_kept.back().texture != command.texture || m_kept.back().program != command.program
                 || m_kept.back().blend != blend || m_kept.back().texelExact != texelExact
                 || m_kept.back().squares != square)
@@ -268,7 +308,10 @@ bool DrawList::cutFill(const Rect& shown, const Vec2& pixelsPerUnit)
                 cover = kept;
                 coverCommand = m_kept.size() - 1;
             }
-            const double pixels = areaInside(quad, bounds, shown) * pixelsPerArea;
+            const float area = !wholly      ? clippedArea(quad, shown)
+                               : texelExact ? (bounds.maxX - bounds.minX) * (bounds.maxY - bounds.minY)
+                                            : areaOf(quad);
+            const double pixels = area * pixelsPerArea;
             m_fill.shaded += pixels;
             if (blend != BlendFunc::NONE)
                 m_fill.blended += pixels;
@@ -345,20 +388,6 @@ bool DrawList::fitTexelExact(const Texture2D& texture, Quad& quad, const Rect& s
     c[0].v = c[1].v = newV0 / height;
     c[2].v = c[3].v = newV2 / height;
     return true;
-}
-
-bool DrawList::isSquare(const Quad& quad, const Rect& shown, const Vec2& pixelsPerUnit)
-{
-    // Texel-exact already: axis-aligned, its sides whole pixels long (within rounding, once
-    // shrunk), so sides that differ differ by a pixel or more.
-    const Vertex* c = quad.corners;
-    auto pixelX = [&](float x) { return (x - shown.origin.x) * pixelsPerUnit.x; };
-    auto pixelY = [&](float y) { return (y - shown.origin.y) * pixelsPerUnit.y; };
-    const float width = pixelX(c[1].x) - pixelX(c[0].x);
-    const float height = pixelY(c[2].y) - pixelY(c[0].y);
-    return width > 0.5f && std::fabs(width - height) < 0.5f && width < MAX_SQUARE_SIDE + 0.5f
-           && c[0].color == c[1].color && c[0].color == c[2].color && c[0].color == c[3].color
-           && inside(boundsOf(quad), shown);
 }
 
 void DrawList::countFill(const Rect& shown, const Vec2& pixelsPerUnit)

@@ -67,6 +67,7 @@ public:
     void clear();
     Quad* allocateQuads(const Texture2D* texture, const GLProgram* program, const BlendFunc& blend,
                         std::size_t count) override;
+    void giveBackQuads(std::size_t count) override;
 
     // After the walk: cuts the fill (see above) and counts it. `shown` is the part of the
     // window the frame shows (window coordinates, design units), `pixelsPerUnit` the
@@ -95,8 +96,6 @@ private:
     // texels; if so, shrinks it to its texels that are not clear, or sets `clear` when none is.
     bool fitTexelExact(const Texture2D& texture, Quad& quad, const Rect& shown, const Vec2& pixelsPerUnit,
                        bool& clear) const;
-    // Whether a texel-exact quad is a square to mark (see above).
-    static bool isSquare(const Quad& quad, const Rect& shown, const Vec2& pixelsPerUnit);
     // False, with nothing done or counted, for a window of no pixels.
     bool cutFill(const Rect& shown, const Vec2& pixelsPerUnit);
     void countFill(const Rect& shown, const Vec2& pixelsPerUnit);

@@ -20,6 +20,9 @@ public:
     // colour) quads; `program` null is the default program.
     virtual Quad* allocateQuads(const Texture2D* texture, const GLProgram* program, const BlendFunc& blend,
                                 std::size_t count) = 0;
+    // Hands back the last `count` quads of the last allocation, left unfilled: a node that
+    // finds out what it draws as it fills takes room for the most and returns the rest.
+    virtual void giveBackQuads(std::size_t count) = 0;
 };
 
 } // namespace engine

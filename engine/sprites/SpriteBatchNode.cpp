@@ -49,18 +49,19 @@ namespace engine {
 
 void SpriteBatchNode::draw(RenderQueue& queue, const AffineTransform& world) const
 {
-    std::size_t visible = 0;
-    for (const Node* child : getChildren())
-        visible += child->isVisible() ? 1 : 0;
-    if (visible == 0)
+    const auto& children = getChildren();
+    if (children.empty())
         return;
-    Quad* quads = queue.allocateQuads(m_texture, nullptr, BlendFunc::ALPHA_PREMULTIPLIED, visible);
-    for (const Node* child : getChildren()) {
+    // Room for every child, the hidden ones' handed back: one walk over a crowd, not two.
+    Quad* const room = queue.allocateQuads(m_texture, nullptr, BlendFunc::ALPHA_PREMULTIPLIED, children.size());
+    Quad* quad = room;
+    for (const Node* child : children) {
         if (!child->isVisible())
             continue;
         // Only sprites are ever admitted as children.
-        static_cast<const Sprite*>(child)->fillQuad(*quads++, child->getNodeToParentTransform().concat(world));
+        static_cast<const Sprite*>(child)->fillQuad(*quad++, child->getNodeToParentTransform().concat(world));
     }
+    queue.giveBackQuads(children.size() - static_cast<std::size_t>(quad - room));
 }
 
 } // namespace engine

@@ -38,6 +38,33 @@ TEST_F(DrawListTest, ABatchNodeIsOneCallAndNeighboursOfOneTextureMerge)
     EXPECT_EQ(draw().getCommands().size(), 3u);
 }
 
+TEST_F(DrawListTest, ABatchNodesHiddenChildrenTakeNoQuadsAndAllHiddenNoCall)
+{
+    // A sprite of another texture before the batch: the batch's room merges with nothing.
+    scene->addChild(Sprite::create("render/white.png"), 0);
+    SpriteBatchNode* batch = SpriteBatchNode::create("sheet.png", 6);
+    std::vector<Sprite*> sprites;
+    for (int i = 0; i < 6; ++i) {
+        sprites.push_back(Sprite::createWithSpriteFrameName("mob.png"));
+        sprites.back()->setPosition(static_cast<float>(10 * i), 0);
+        batch->addChild(sprites.back());
+    }
+    scene->addChild(batch, 1);
+    sprites[1]->setVisible(false);
+    sprites[4]->setVisible(false);
+    ASSERT_EQ(draw().getCommands().size(), 2u);
+    EXPECT_EQ(list.getCommands()[1].quadCount, 4u);
+    EXPECT_EQ(list.getQuadCount(), 5u);
+    const float lefts[] = {0, 20, 30, 50};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(list.getQuads()[1 + i].corners[0].x, lefts[i] - sprites[0]->getContentSize().width / 2) << i;
+
+    for (Sprite* sprite : sprites)
+        sprite->setVisible(false);
+    ASSERT_EQ(draw().getCommands().size(), 1u);
+    EXPECT_EQ(list.getQuadCount(), 1u);
+}
+
 TEST_F(DrawListTest, SpriteQuadLandsAtItsBoxWithMirroredAndPremultipliedCorners)
 {
     Sprite* mob = Sprite::createWithSpriteFrameName("mob.png");
