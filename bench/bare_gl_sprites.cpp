@@ -8,11 +8,15 @@
 // vertices are written while the last is rasterised), which is also what stops an
 // off-screen window from queueing frames without bound.
 //
+// With --points each sprite is one point of 8 pixels instead of two triangles, as the
+// engine draws small squares one texel a pixel: one vertex a sprite instead of four, the
+// texture read where gl_PointCoord falls, drawn with glDrawArrays.
+//
 // Plain C++ on SDL2, libpng and GLES 2, no engine code: what any program drawing these
 // sprites could reach on this driver, the bound the engine's sprite path is measured
 // against.
 //
-//   bare_gl_sprites SPRITES [SECONDS] [ATLAS_PNG]
+//   bare_gl_sprites [--points] SPRITES [SECONDS] [ATLAS_PNG]
 // Prints "fps=<rate>" over SECONDS (default 3) after one second of warm-up. Runs off
 // screen unless SDL_VIDEODRIVER says otherwise; fix LP_NUM_THREADS for repeatable numbers.
 
@@ -56,6 +60,28 @@ void main() {
     v_texCoord = a_texCoord;
 })";
 
+// A point's centre and the u of its picture's left edge; gl_PointCoord runs across from
+// the left and down from the top, as v does on the atlas.
+const char* const kPointVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+uniform float u_pictureWidth;
+varying vec2 v_texCoord;
+void main() {
+    gl_Position = vec4(a_position.x / 320.0 - 1.0, a_position.y / 240.0 - 1.0, 0.0, 1.0);
+    gl_PointSize = 8.0;
+    v_texCoord = a_texCoord;
+})";
+
+const char* const kPointFragmentShader = R"(
+precision mediump float;
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+uniform float u_pictureWidth;
+void main() {
+    gl_FragColor = texture2D(u_texture, vec2(v_texCoord.x + gl_PointCoord.x * u_pictureWidth, gl_PointCoord.y));
+})";
+
 const char* const kFragmentShader = R"(
 precision mediump float;
 varying vec2 v_texCoord;
@@ -78,6 +104,7 @@ struct Gl {
     PFNGLCOMPILESHADERPROC CompileShader;
     PFNGLCREATEPROGRAMPROC CreateProgram;
     PFNGLCREATESHADERPROC CreateShader;
+    PFNGLDRAWARRAYSPROC DrawArrays;
     PFNGLDRAWELEMENTSPROC DrawElements;
     PFNGLENABLEPROC Enable;
     PFNGLENABLEVERTEXATTRIBARRAYPROC EnableVertexAttribArray;
@@ -87,10 +114,12 @@ struct Gl {
     PFNGLGENTEXTURESPROC GenTextures;
     PFNGLGETPROGRAMIVPROC GetProgramiv;
     PFNGLGETSHADERIVPROC GetShaderiv;
+    PFNGLGETUNIFORMLOCATIONPROC GetUniformLocation;
     PFNGLLINKPROGRAMPROC LinkProgram;
     PFNGLSHADERSOURCEPROC ShaderSource;
     PFNGLTEXIMAGE2DPROC TexImage2D;
     PFNGLTEXPARAMETERIPROC TexParameteri;
+    PFNGLUNIFORM1FPROC Uniform1f;
     PFNGLUSEPROGRAMPROC UseProgram;
     PFNGLVERTEXATTRIBPOINTERPROC VertexAttribPointer;
     PFNGLVIEWPORTPROC Viewport;
@@ -110,13 +139,16 @@ bool loadGl(Gl& gl)
            && load(gl.BindTexture, "glBindTexture") && load(gl.BlendFunc, "glBlendFunc")
            && load(gl.BufferData, "glBufferData") && load(gl.Clear, "glClear") && load(gl.ClearColor, "glClearColor")
            && load(gl.CompileShader, "glCompileShader") && load(gl.CreateProgram, "glCreateProgram")
-           && load(gl.CreateShader, "glCreateShader") && load(gl.DrawElements, "glDrawElements")
+           && load(gl.CreateShader, "glCreateShader") && load(gl.DrawArrays, "glDrawArrays")
+           && load(gl.DrawElements, "glDrawElements")
            && load(gl.Enable, "glEnable") && load(gl.EnableVertexAttribArray, "glEnableVertexAttribArray")
            && load(gl.Finish, "glFinish") && load(gl.Flush, "glFlush") && load(gl.GenBuffers, "glGenBuffers")
            && load(gl.GenTextures, "glGenTextures") && load(gl.GetProgramiv, "glGetProgramiv")
-           && load(gl.GetShaderiv, "glGetShaderiv") && load(gl.LinkProgram, "glLinkProgram")
+           && load(gl.GetShaderiv, "glGetShaderiv") && load(gl.GetUniformLocation, "glGetUniformLocation")
+           && load(gl.LinkProgram, "glLinkProgram")
            && load(gl.ShaderSource, "glShaderSource") && load(gl.TexImage2D, "glTexImage2D")
-           && load(gl.TexParameteri, "glTexParameteri") && load(gl.UseProgram, "glUseProgram")
+           && load(gl.TexParameteri, "glTexParameteri") && load(gl.Uniform1f, "glUniform1f")
+           && load(gl.UseProgram, "glUseProgram")
            && load(gl.VertexAttribPointer, "glVertexAttribPointer") && load(gl.Viewport, "glViewport");
 }
 
@@ -130,10 +162,10 @@ GLuint compile(const Gl& gl, GLenum kind, const char* source)
     return compiled ? shader : 0;
 }
 
-GLuint buildProgram(const Gl& gl)
+GLuint buildProgram(const Gl& gl, bool points)
 {
-    const GLuint vertex = compile(gl, GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = compile(gl, GL_FRAGMENT_SHADER, kFragmentShader);
+    const GLuint vertex = compile(gl, GL_VERTEX_SHADER, points ? kPointVertexShader : kVertexShader);
+    const GLuint fragment = compile(gl, GL_FRAGMENT_SHADER, points ? kPointFragmentShader : kFragmentShader);
     if (!vertex || !fragment)
         return 0;
     const GLuint program = gl.CreateProgram();
@@ -208,6 +240,16 @@ void writeQuads(const std::vector<Sprite>& sprites, int pictures, Vertex* out)
     }
 }
 
+void writePoints(const std::vector<Sprite>& sprites, int pictures, Vertex* out)
+{
+    const float width = 1.0f / static_cast<float>(pictures);
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+        const Sprite& s = sprites[i];
+        const float left = static_cast<float>(i % static_cast<std::size_t>(pictures)) * width;
+        out[i] = {std::nearbyint(s.x) + kSide / 2, std::nearbyint(s.y) + kSide / 2, left, 0};
+    }
+}
+
 int fail(const std::string& message)
 {
     std::fprintf(stderr, "bare_gl_sprites: %s\n", message.c_str());
@@ -218,8 +260,13 @@ int fail(const std::string& message)
 
 int main(int argc, char** argv)
 {
+    const bool points = argc > 1 && std::string(argv[1]) == "--points";
+    if (points) {
+        --argc;
+        ++argv;
+    }
     if (argc < 2 || std::atol(argv[1]) <= 0)
-        return fail("usage: bare_gl_sprites SPRITES [SECONDS] [ATLAS_PNG]");
+        return fail("usage: bare_gl_sprites [--points] SPRITES [SECONDS] [ATLAS_PNG]");
     const auto count = static_cast<std::size_t>(std::atol(argv[1]));
     const double seconds = argc > 2 ? std::atof(argv[2]) : 3.0;
     const std::string atlas = argc > 3 ? argv[3] : std::string(SHYGLIMPSE_DRAW_BENCH_DIR) + "/bunnies.png";
@@ -242,13 +289,14 @@ int main(int argc, char** argv)
         return fail(std::string("no GLES 2 context: ") + SDL_GetError());
     SDL_GL_SetSwapInterval(0);
 
-    const GLuint program = buildProgram(gl);
+    const GLuint program = buildProgram(gl, points);
     if (!program)
         return fail("the shaders do not build");
     const int pictures = uploadAtlas(gl, atlas.c_str());
     if (pictures == 0)
         return fail("cannot read the atlas '" + atlas + "' (a PNG 8 pixels high)");
     gl.UseProgram(program);
+    gl.Uniform1f(gl.GetUniformLocation(program, "u_pictureWidth"), 1.0f / static_cast<float>(pictures));
     gl.Enable(GL_BLEND);
     gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.Viewport(0, 0, kWidth, kHeight);
@@ -275,7 +323,7 @@ int main(int argc, char** argv)
     std::vector<Sprite> sprites(count);
     for (Sprite& s : sprites)
         s = {std::round(x(random)), std::round(y(random)), speed(random), speed(random)};
-    std::vector<Vertex> vertices(count * 4);
+    std::vector<Vertex> vertices(count * (points ? 1 : 4));
 
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
@@ -294,7 +342,10 @@ int main(int argc, char** argv)
         while (SDL_PollEvent(&event)) {
         }
         move(sprites, 1.0f / 60);
-        writeQuads(sprites, pictures, vertices.data());
+        if (points)
+            writePoints(sprites, pictures, vertices.data());
+        else
+            writeQuads(sprites, pictures, vertices.data());
         // The last frame is done: its buffer can be replaced without a copy.
         gl.Finish();
         gl.Clear(GL_COLOR_BUFFER_BIT);
@@ -302,10 +353,13 @@ int main(int argc, char** argv)
                       GL_STREAM_DRAW);
         for (std::size_t done = 0; done < count; done += kQuadsPerDraw) {
             const std::size_t quads = std::min(kQuadsPerDraw, count - done);
-            const auto* base = reinterpret_cast<const char*>(done * 4 * sizeof(Vertex));
+            const auto* base = reinterpret_cast<const char*>(done * (points ? 1 : 4) * sizeof(Vertex));
             gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base);
             gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + 2 * sizeof(float));
-            gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr);
+            if (points)
+                gl.DrawArrays(GL_POINTS, 0, static_cast<GLsizei>(quads));
+            else
+                gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr);
             gl.Flush();
         }
         SDL_GL_SwapWindow(window);

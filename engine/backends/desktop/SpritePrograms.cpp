@@ -36,31 +36,36 @@ void main()
 )";
 
 // gl_PointCoord runs across from the left and down from the top of the point, as v does
-// on the picture: the top-left texel is at u of the left corners, v of the top ones.
+// on the picture: the top-left texel is at u of the left corners, v of the top ones. One
+// varying carries them and the span across and down: a software rasteriser sets up each
+// varying of each point. TINTED adds the colour.
 const char* const SQUARE_VERTEX = R"(
 attribute vec4 a_position;
 attribute vec2 a_oppositeCorner;
-attribute vec4 a_color;
 attribute vec2 a_texCoord;
 attribute vec2 a_oppositeTexCoord;
 uniform mat4 u_MVPMatrix;
 uniform float u_pixelsPerUnit;
+varying vec4 v_texRect;
+#ifdef TINTED
+attribute vec4 a_color;
 varying vec4 v_fragmentColor;
-varying vec2 v_texTopLeft;
-varying vec2 v_texSpan;
+#endif
 void main()
 {
     gl_Position = u_MVPMatrix * vec4(0.5 * (a_position.xy + a_oppositeCorner), 0.0, 1.0);
     gl_PointSize = (a_oppositeCorner.x - a_position.x) * u_pixelsPerUnit;
+    v_texRect = vec4(a_texCoord.x, a_oppositeTexCoord.y, a_oppositeTexCoord.x - a_texCoord.x,
+                     a_texCoord.y - a_oppositeTexCoord.y);
+#ifdef TINTED
     v_fragmentColor = a_color;
-    v_texTopLeft = vec2(a_texCoord.x, a_oppositeTexCoord.y);
-    v_texSpan = vec2(a_oppositeTexCoord.x - a_texCoord.x, a_texCoord.y - a_oppositeTexCoord.y);
+#endif
 }
 )";
 
 // Where the fragment stage has full precision, the texture coordinates keep it: a large
 // atlas needs more than half floats to tell its texels apart.
-const char* const SQUARE_FRAGMENT_HEAD = R"(
+const char* const SQUARE_FRAGMENT = R"(
 #ifdef GL_ES
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
@@ -68,23 +73,17 @@ precision highp float;
 precision mediump float;
 #endif
 #endif
-varying vec4 v_fragmentColor;
-varying vec2 v_texTopLeft;
-varying vec2 v_texSpan;
+varying vec4 v_texRect;
 uniform sampler2D u_texture;
-)";
-
-const char* const SQUARE_FRAGMENT_TINTED = R"(
+#ifdef TINTED
+varying vec4 v_fragmentColor;
+#endif
 void main()
 {
-    gl_FragColor = texture2D(u_texture, v_texTopLeft + gl_PointCoord * v_texSpan) * v_fragmentColor;
-}
-)";
-
-const char* const SQUARE_FRAGMENT_UNTINTED = R"(
-void main()
-{
-    gl_FragColor = texture2D(u_texture, v_texTopLeft + gl_PointCoord * v_texSpan);
+    gl_FragColor = texture2D(u_texture, v_texRect.xy + gl_PointCoord * v_texRect.zw);
+#ifdef TINTED
+    gl_FragColor *= v_fragmentColor;
+#endif
 }
 )";
 
@@ -98,7 +97,7 @@ bool SpritePrograms::build(const GLFunctions& gl, std::string& error)
     GLShaderProgram::AttributeBindings squareAttributes = quadAttributes;
     squareAttributes.emplace_back("a_oppositeCorner", ATTRIBUTE_OPPOSITE_CORNER);
     squareAttributes.emplace_back("a_oppositeTexCoord", ATTRIBUTE_OPPOSITE_TEX_COORD);
-    auto make = [&](std::unique_ptr<GLShaderProgram>& program, const char* name, const char* vertex,
+    auto make = [&](std::unique_ptr<GLShaderProgram>& program, const char* name, const std::string& vertex,
                     const std::string& fragment, const GLShaderProgram::AttributeBindings& attributes) {
         std::string why;
         program = GLShaderProgram::build(gl, vertex, fragment, attributes, why);
@@ -106,12 +105,11 @@ bool SpritePrograms::build(const GLFunctions& gl, std::string& error)
             error = std::string("the ") + name + " program does not build: " + why;
         return program != nullptr;
     };
-    const std::string head = SQUARE_FRAGMENT_HEAD;
+    const std::string tinted = "#define TINTED\n";
     return make(m_default, "built-in", DefaultShaders::SPRITE_VERTEX, DefaultShaders::SPRITE_FRAGMENT, quadAttributes)
            && make(m_untinted, "built-in untinted", UNTINTED_VERTEX, UNTINTED_FRAGMENT, quadAttributes)
-           && make(m_squares, "built-in squares", SQUARE_VERTEX, head + SQUARE_FRAGMENT_TINTED, squareAttributes)
-           && make(m_untintedSquares, "built-in untinted squares", SQUARE_VERTEX, head + SQUARE_FRAGMENT_UNTINTED,
-                   squareAttributes);
+           && make(m_squares, "built-in squares", tinted + SQUARE_VERTEX, tinted + SQUARE_FRAGMENT, squareAttributes)
+           && make(m_untintedSquares, "built-in untinted squares", SQUARE_VERTEX, SQUARE_FRAGMENT, squareAttributes);
 }
 
 const GLShaderProgram& SpritePrograms::get(bool squares, bool tinted) const
