@@ -155,6 +155,17 @@ void GLRenderer::sampleNearest(GLuint texture, bool nearest)
         m_sampledNearest.erase(found);
 }
 
+void GLRenderer::enableSquareAttributes(bool enabled)
+{
+    for (const GLuint attribute :
+         {SpritePrograms::ATTRIBUTE_OPPOSITE_CORNER, SpritePrograms::ATTRIBUTE_OPPOSITE_TEX_COORD}) {
+        if (enabled)
+            m_gl.EnableVertexAttribArray(attribute);
+        else
+            m_gl.DisableVertexAttribArray(attribute);
+    }
+}
+
 void GLRenderer::render(const DrawList& list)
 {
     m_textures.uploadDecoded();
@@ -221,13 +232,7 @@ void GLRenderer::render(const DrawList& list)
             }
             const bool asPoints = command.squares && oneToOne && m_squaresAsPoints && !command.program;
             if (asPoints != drawingPoints) {
-                for (const GLuint attribute :
-                     {SpritePrograms::ATTRIBUTE_OPPOSITE_CORNER, SpritePrograms::ATTRIBUTE_OPPOSITE_TEX_COORD}) {
-                    if (asPoints)
-                        m_gl.EnableVertexAttribArray(attribute);
-                    else
-                        m_gl.DisableVertexAttribArray(attribute);
-                }
+                enableSquareAttributes(asPoints);
                 drawingPoints = asPoints;
             }
             for (std::size_t done = 0; done < command.quadCount; done += MAX_QUADS_PER_DRAW) {
@@ -258,10 +263,8 @@ void GLRenderer::render(const DrawList& list)
                 }
             }
         }
-        if (drawingPoints) {
-            m_gl.DisableVertexAttribArray(SpritePrograms::ATTRIBUTE_OPPOSITE_CORNER);
-            m_gl.DisableVertexAttribArray(SpritePrograms::ATTRIBUTE_OPPOSITE_TEX_COORD);
-        }
+        if (drawingPoints)
+            enableSquareAttributes(false);
     }
     for (const GLuint texture : m_sampledNearest) {
         m_gl.BindTexture(GL_TEXTURE_2D, texture);

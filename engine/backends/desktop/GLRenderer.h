@@ -88,6 +88,8 @@ private:
     // Returns the frame pixels a design unit spans across.
     float computeProjection(float* matrix) const;
     const GLShaderProgram& programFor(const GLProgram* program) const;
+    // The squares' own attributes, on only while points are drawn.
+    void enableSquareAttributes(bool enabled);
     // Sets the bound smooth texture's sampling for the next draw.
     void sampleNearest(GLuint texture, bool nearest);
 
