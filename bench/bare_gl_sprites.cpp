@@ -328,7 +328,8 @@ int main(int argc, char** argv)
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     const Clock::time_point countFrom = start + std::chrono::seconds(1);
-    const Clock::time_point end = countFrom + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    const Clock::time_point end =
+        countFrom + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     std::uint64_t frames = 0;
     Clock::time_point counted = countFrom;
     bool counting = false;

@@ -257,6 +257,7 @@ void DecodeCookedOneAfterAnother(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(LaunchToFirstFrame)->ArgName("cooked")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(LaunchToFirstFrame)
+    ->ArgName("cooked")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(DecodeOneAfterAnother)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(DecodeCookedOneAfterAnother)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

@@ -308,10 +308,7 @@ bool DrawList::cutFill(const Rect& shown, const Vec2& pixelsPerUnit)
                 cover = kept;
                 coverCommand = m_kept.size() - 1;
             }
-            const float area = !wholly      ? clippedArea(quad, shown)
-                               : texelExact ? (bounds.maxX - bounds.minX) * (bounds.maxY - bounds.minY)
-                                            : areaOf(quad);
-            const double pixels = area * pixelsPerArea;
+            const double pixels = (wholly ? areaOf(quad) : clippedArea(quad, shown)) * pixelsPerArea;
             m_fill.shaded += pixels;
             if (blend != BlendFunc::NONE)
                 m_fill.blended += pixels;

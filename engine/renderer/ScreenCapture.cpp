@@ -131,7 +131,8 @@ bool ScreenCapture::encodePng(const FramePixels& frame, std::string& png, std::s
     }
     png_set_write_fn(writer, &png, appendBytes, flushNothing);
     png_set_IHDR(writer, info, static_cast<png_uint_32>(frame.width), static_cast<png_uint_32>(frame.height), 8,
-                 keepAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 keepAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(writer, info);
     for (int y = 0; y < frame.height; ++y) {
         const std::uint8_t* source = frame.rgba.data() + static_cast<std::size_t>(y) * frame.width * 4;

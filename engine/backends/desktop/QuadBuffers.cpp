@@ -117,38 +117,36 @@ std::size_t QuadBuffers::upload(const Quad* quads, std::size_t count)
     return sent;
 }
 
-void QuadBuffers::pointAt(std::size_t firstQuad) const
+void QuadBuffers::pointStandardAttributes(std::size_t firstQuad, GLsizei positionStride, GLsizei lookStride) const
 {
     const Pair& pair = m_pairs[m_current];
     m_gl.BindBuffer(GL_ARRAY_BUFFER, pair.positions);
-    m_gl.VertexAttribPointer(GLProgram::ATTRIBUTE_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(Corner),
+    m_gl.VertexAttribPointer(GLProgram::ATTRIBUTE_POSITION, 2, GL_FLOAT, GL_FALSE, positionStride,
                              byteOffset(firstQuad * sizeof(QuadPosition)));
     m_gl.BindBuffer(GL_ARRAY_BUFFER, pair.looks);
     const std::size_t looks = firstQuad * sizeof(QuadLook);
-    m_gl.VertexAttribPointer(GLProgram::ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Look),
+    m_gl.VertexAttribPointer(GLProgram::ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, lookStride,
                              byteOffset(looks + offsetof(Look, color)));
-    m_gl.VertexAttribPointer(GLProgram::ATTRIBUTE_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(Look),
+    m_gl.VertexAttribPointer(GLProgram::ATTRIBUTE_TEX_COORD, 2, GL_FLOAT, GL_FALSE, lookStride,
                              byteOffset(looks + offsetof(Look, u)));
+}
+
+void QuadBuffers::pointAt(std::size_t firstQuad) const
+{
+    pointStandardAttributes(firstQuad, sizeof(Corner), sizeof(Look));
 }
 
 void QuadBuffers::pointAtSquares(std::size_t firstQuad) const
 {
+    // A corner a quad: the bottom-left one for the standard attributes, the top-right one beside it.
     constexpr std::size_t topRight = 3;
+    pointStandardAttributes(firstQuad, sizeof(QuadPosition), sizeof(QuadLook));
     const Pair& pair = m_pairs[m_current];
-    m_gl.BindBuffer(GL_ARRAY_BUFFER, pair.positions);
-    const std::size_t positions = firstQuad * sizeof(QuadPosition);
-    m_gl.VertexAttribPointer(GLProgram::ATTRIBUTE_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(QuadPosition),
-                             byteOffset(positions));
-    m_gl.VertexAttribPointer(SpritePrograms::ATTRIBUTE_OPPOSITE_CORNER, 2, GL_FLOAT, GL_FALSE, sizeof(QuadPosition),
-                             byteOffset(positions + topRight * sizeof(Corner)));
-    m_gl.BindBuffer(GL_ARRAY_BUFFER, pair.looks);
-    const std::size_t looks = firstQuad * sizeof(QuadLook);
-    m_gl.VertexAttribPointer(GLProgram::ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadLook),
-                             byteOffset(looks + offsetof(Look, color)));
-    m_gl.VertexAttribPointer(GLProgram::ATTRIBUTE_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(QuadLook),
-                             byteOffset(looks + offsetof(Look, u)));
     m_gl.VertexAttribPointer(SpritePrograms::ATTRIBUTE_OPPOSITE_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(QuadLook),
-                             byteOffset(looks + topRight * sizeof(Look) + offsetof(Look, u)));
+                             byteOffset(firstQuad * sizeof(QuadLook) + topRight * sizeof(Look) + offsetof(Look, u)));
+    m_gl.BindBuffer(GL_ARRAY_BUFFER, pair.positions);
+    m_gl.VertexAttribPointer(SpritePrograms::ATTRIBUTE_OPPOSITE_CORNER, 2, GL_FLOAT, GL_FALSE, sizeof(QuadPosition),
+                             byteOffset(firstQuad * sizeof(QuadPosition) + topRight * sizeof(Corner)));
 }
 
 } // namespace engine

@@ -78,6 +78,9 @@ private:
         std::size_t first, end;
     };
 
+    // The standard attributes from the last upload's quad `firstQuad` on, a vertex every
+    // `positionStride` and `lookStride` bytes; leaves `looks` bound.
+    void pointStandardAttributes(std::size_t firstQuad, GLsizei positionStride, GLsizei lookStride) const;
     // Grows both buffers to hold `count` quads; what they held is gone.
     void reserve(Pair& pair, std::size_t count);
 
